@@ -1,0 +1,4 @@
+#pragma once
+
+// The blue screen with the farewell window; it stays on screen after the program ends.
+void ShowFarewell();

@@ -1,0 +1,71 @@
+// The command line: no arguments but --help and --version, and a terminal on
+// both stdin and stdout. Every way the program ends comes back here, where
+// the terminal is given back with the last screen left on it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "app/startup.h"
+#include "app/version.h"
+#include "platform/program.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: cardolog [--help | --version]\n";
+
+void PrintHelp() {
+  std::printf(
+      "CARDOLOG %s - sorts sports trading cards into the sets you are completing.\n"
+      "\n"
+      "%s"
+      "\n"
+      "Run it in the directory that holds your set files (NAME.SET and NAME.INF).\n"
+      "It needs a terminal of at least 80 columns and 25 lines.\n"
+      "\n"
+      "Environment:\n"
+      "  CARDOLOG_PACING=off  draw at full speed instead of the original display's pace\n"
+      "  NO_COLOR=1           show the monochrome screen\n",
+      kVersion, kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      PrintHelp();
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("cardolog %s\n", kVersion);
+      return 0;
+    }
+    std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", argv[1], kUsage);
+    return 2;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
+    return 2;
+  }
+  if (auto error = terminal::Start()) {
+    std::fprintf(stderr, "cardolog: %s\n", error->c_str());
+    return 2;
+  }
+  int code = 0;
+  std::string message;
+  try {
+    RunProgram();
+  } catch (const program::ProgramEnd& end) {
+    code = end.code;
+    message = end.message;
+  } catch (const std::exception& e) {
+    code = 70;
+    message = std::string("internal error: ") + e.what();
+  }
+  terminal::Stop();
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  return code;
+}

@@ -1,0 +1,9 @@
+#include "app/system_state.h"
+
+#include "app/shell_state.h"
+#include "ui/windows.h"
+
+void ResetSystemState() {
+  ResetWindows();
+  ResetShellState();
+}

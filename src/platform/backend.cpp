@@ -1,0 +1,30 @@
+#include "platform/backend.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Until a device is installed, nothing is shown and no key ever comes.
+class NullBackend : public Backend {
+ public:
+  void Present() override {}
+  void FetchKeys(bool) override {}
+  void Beep() override {}
+  bool Paced() const override { return false; }
+  bool Live() const override { return false; }
+  void Shutdown() override {}
+};
+
+std::unique_ptr<Backend>& Installed() {
+  static std::unique_ptr<Backend> backend = std::make_unique<NullBackend>();
+  return backend;
+}
+
+}  // namespace
+
+Backend& CurrentBackend() { return *Installed(); }
+
+void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+
+}  // namespace platform

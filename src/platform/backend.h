@@ -1,0 +1,28 @@
+// The device behind the text memory and the keyboard: a real terminal, or the
+// headless stand-in that tests use. Only the platform layer sees this.
+#pragma once
+#include <memory>
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the text memory and the cursor as they are now.
+  virtual void Present() = 0;
+  // Moves keys that have arrived into the keyboard buffer. With wait, blocks
+  // until at least one key is there.
+  virtual void FetchKeys(bool wait) = 0;
+  virtual void Beep() = 0;
+  // Whether drawing keeps the pace of the original display.
+  virtual bool Paced() const = 0;
+  // Whether a person watches the screen (a real terminal).
+  virtual bool Live() const = 0;
+  // Gives the device back (the terminal as it was, the last screen left on it).
+  virtual void Shutdown() = 0;
+};
+
+Backend& CurrentBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace platform

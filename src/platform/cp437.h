@@ -1,0 +1,20 @@
+// Code page 437: the one table between screen bytes and Unicode.
+// Every byte 0..255 has a glyph (0 shows as a space, 1..31 and 127 as their
+// PC pictures), so no screen byte can ever reach a terminal as a control.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace cp437 {
+
+// The Unicode code point shown for a screen byte.
+char32_t ToUnicode(uint8_t byte);
+
+// The screen byte for a typed character, if code page 437 has it.
+// Control characters below 32 map to themselves, as the keyboard gives them.
+std::optional<uint8_t> FromUnicode(char32_t ch);
+
+// A plain ASCII stand-in for terminals whose locale is not UTF-8.
+char ToAscii(uint8_t byte);
+
+}  // namespace cp437

@@ -1,0 +1,26 @@
+// The ways the program ends. Every end (a normal halt, a run-time error, a
+// signal) is an exception that unwinds to main(), which restores the
+// terminal; tests catch the same exception instead of seeing a process exit.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace program {
+
+struct ProgramEnd {
+  int code;
+  std::string message;  // "Runtime error N at PLACE", or empty
+};
+
+// "Runtime error N at PLACE" through the console, then the end with exit code N.
+[[noreturn]] void RunError(int code, std::string_view place);
+// The end with an exit code and nothing said.
+[[noreturn]] void Halt(int code);
+
+// Async-signal-safe: remembers a signal that is to end the program.
+void NoteSignal(int signal);
+// Ends the program with 128 + the signal's number if a signal was noted.
+void CheckSignals();
+void Reset();
+
+}  // namespace program

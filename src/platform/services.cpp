@@ -1,0 +1,21 @@
+#include "platform/services.h"
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/video.h"
+
+namespace platform {
+
+void ResetServices(bool monochrome, std::size_t heapBudget) {
+  video::Reset(monochrome);
+  console::Reset(monochrome);
+  keyboard::Reset();
+  heap::Reset(heapBudget);
+  display::Reset();
+  program::Reset();
+}
+
+}  // namespace platform

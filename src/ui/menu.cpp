@@ -1,0 +1,55 @@
+// A Count outside 1..10 is taken as the nearest of them, and a Chosen beyond
+// Count as 0, so the bar is never painted below the items.
+#include "ui/menu.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "ui/attr.h"
+#include "ui/cells.h"
+#include "ui/windows.h"
+
+namespace {
+
+enum class Move { None, Down, Up, Take, Leave };
+
+Move MoveFor(uint8_t key) {
+  switch (key) {
+    case 13: return Move::Take;
+    case 27: return Move::Leave;
+    case '+': case '2': case '6': case 77: case 80: return Move::Down;
+    case '-': case '4': case '8': case 72: case 75: return Move::Up;
+    default: return Move::None;
+  }
+}
+
+}  // namespace
+
+void SetMenuItem(MenuRec& menu, int index, std::string_view text) {
+  if (index < 1 || index > 10) return;
+  menu.Items[index] = std::string(text.substr(0, std::min(text.size(), kMaxMenuItem)));
+}
+
+int MenuSelect(MenuRec& menu) {
+  if (WindowDepth == 0) return menu.Chosen;
+  const WindowRec& w = WindowSlots[WindowDepth].Rec;
+  const uint8_t attr = static_cast<uint8_t>(w.Attr);
+  const int count = std::clamp<int>(menu.Count, 1, 10);
+  for (int i = 1; i <= count; ++i) PutTextCentred(w.Row + i, w.Column, w.Column + w.Width, menu.Items[i], attr);
+  if (menu.Chosen < 0 || menu.Chosen > count) menu.Chosen = 0;
+  if (menu.Chosen == 0) menu.Chosen = static_cast<int16_t>(menu.Start >= 1 && menu.Start <= count ? menu.Start : 1);
+
+  for (;;) {
+    PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, MakeAttr(0, 7));
+    uint8_t key = keyboard::ReadKey();
+    if (key == 0) key = keyboard::ReadKey();
+    PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, attr);
+    switch (MoveFor(key)) {
+      case Move::Take: return menu.Chosen;
+      case Move::Leave: menu.Chosen = 0; return 0;
+      case Move::Down: menu.Chosen = static_cast<int16_t>(menu.Chosen >= count ? 1 : menu.Chosen + 1); break;
+      case Move::Up: menu.Chosen = static_cast<int16_t>(menu.Chosen <= 1 ? count : menu.Chosen - 1); break;
+      case Move::None: break;
+    }
+  }
+}
