@@ -1,0 +1,130 @@
+#include "app/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell_state.h"
+#include "golden.h"
+#include "machine.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "ui/windows.h"
+
+namespace {
+
+using keyboard::scan::Down;
+using keyboard::scan::Up;
+
+// Runs the main menu on the keys queued so far, then stops it where it
+// waits for the next key.
+void RunMenuUntilKeysRunOut() {
+  try {
+    MainMenu();
+    FAIL() << "the menu ended instead of waiting for a key";
+  } catch (const headless::KeysExhausted&) {
+  }
+}
+
+TEST(MainMenu, MainScreenAsAGoldenDump) {
+  StartMachine();
+  RunMenuUntilKeysRunOut();
+  ExpectGolden("main_screen", ScreenDump());
+  EXPECT_EQ(WindowDepth, 2);
+  EXPECT_FALSE(video::CursorVisible());
+  EXPECT_TRUE(MainMenuRunning);
+}
+
+TEST(MainMenu, HeaderShowsNameAndVersionCentredAsOneText) {
+  StartMachine();
+  RunMenuUntilKeysRunOut();
+  // "CARDOLOG v2.01" is 14 characters, centred between columns 20 and 60: from column 33.
+  EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
+  EXPECT_EQ(RowBytes(5, 21, 58), std::string(38, ' '));
+  EXPECT_EQ(AttrAt(4, 33), 0x3E);
+}
+
+TEST(MainMenu, BarFollowsTheKeys) {
+  struct Case {
+    std::vector<keyboard::PcKey> keys;
+    int row;  // screen row of the bar: item i stands on row 10 + i
+  };
+  const Case cases[] = {
+      {{}, 11},
+      {{keyboard::Extended(Down)}, 12},
+      {{keyboard::Plain('+'), keyboard::Plain('2')}, 13},
+      {{keyboard::Extended(Up)}, 18},  // wraps round to item 8
+      {{keyboard::Plain('-'), keyboard::Plain('-'), keyboard::Plain('8')}, 16},
+  };
+  for (const Case& c : cases) {
+    StartMachine();
+    headless::TypeEach(c.keys);
+    RunMenuUntilKeysRunOut();
+    for (int row = 11; row <= 18; ++row) {
+      const uint8_t expected = row == c.row ? 0x70 : 0x1F;
+      EXPECT_EQ(AttrAt(row, 21), expected) << "row " << row;
+      EXPECT_EQ(AttrAt(row, 58), expected) << "row " << row;
+      EXPECT_EQ(AttrAt(row, 20), 0x1F) << "frame keeps the window colours";
+    }
+  }
+}
+
+TEST(MainMenu, EscAndQuitItemEndAtTheFarewellWindow) {
+  struct Case {
+    const char* name;
+    std::vector<keyboard::PcKey> keys;
+  };
+  const Case cases[] = {
+      {"Esc", {keyboard::Plain(27)}},
+      {"item 8", {keyboard::Extended(Up), keyboard::Plain(13)}},
+  };
+  for (const Case& c : cases) {
+    StartMachine();
+    headless::TypeEach(c.keys);
+    MainMenu();  // returns: the quit path ran
+    EXPECT_TRUE(MenuDone) << c.name;
+    EXPECT_EQ(WindowDepth, 1) << c.name << ": only the farewell window is open";
+    ExpectGolden("farewell", ScreenDump());
+    // The console window is the farewell window's interior, the cursor at its top left.
+    EXPECT_EQ(console::CursorScreenColumn(), 17) << c.name;
+    EXPECT_EQ(console::CursorScreenRow(), 10) << c.name;
+  }
+}
+
+TEST(MainMenu, ItemsWithoutOperationsReturnToTheirItem) {
+  for (int item = 1; item <= 7; ++item) {
+    StartMachine();
+    for (int i = 1; i < item; ++i) TypeExtended(Down);
+    TypeKey(keyboard::Plain(13));
+    RunMenuUntilKeysRunOut();
+    EXPECT_EQ(Menu.Chosen, item);
+    EXPECT_EQ(AttrAt(10 + item, 30), 0x70) << "bar back on item " << item;
+    EXPECT_EQ(WindowDepth, 2);
+  }
+}
+
+TEST(MainMenu, RedrawLeavesTheSameTwoWindowsAndTheBarsItem) {
+  StartMachine();
+  for (int i = 0; i < 5; ++i) TypeExtended(Down);
+  RunMenuUntilKeysRunOut();
+  const std::string before = ScreenDump();
+  for (int i = 0; i < 3; ++i) RedrawMainScreen();
+  EXPECT_EQ(WindowDepth, 2);
+  EXPECT_EQ(Menu.Chosen, 6);
+  // The redraw paints the windows without a bar; the next MenuSelect puts it on item 6.
+  headless::TypeEach({});
+  try {
+    MenuSelect(Menu);
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_EQ(ScreenDump(), before);
+}
+
+TEST(Program, EscAtStartEndsWithExitCodeZeroAndTheCursorVisible) {
+  StartMachine();
+  TypeKey(keyboard::Plain(27));
+  EXPECT_EQ(RunProgramToEnd(), 0);
+  EXPECT_TRUE(video::CursorVisible());
+  EXPECT_EQ(video::CursorShape(), video::kColourCursor);
+  EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
+}
+
+}  // namespace
