@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
+#include "setfiles/open_set.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     code = 70;
     message = std::string("internal error: ") + e.what();
+  }
+  // A run that ended early still leaves its counts on stable storage; a
+  // failure here cannot change how the program ends any more.
+  try {
+    CloseSetFile();
+  } catch (const program::ProgramEnd&) {
   }
   terminal::Stop();
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());

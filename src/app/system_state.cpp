@@ -1,9 +1,13 @@
 #include "app/system_state.h"
 
+#include "app/parse_number.h"
 #include "app/shell_state.h"
+#include "setfiles/open_set.h"
 #include "ui/windows.h"
 
 void ResetSystemState() {
   ResetWindows();
   ResetShellState();
+  ResetOpenSet();
+  ParseError = 0;
 }

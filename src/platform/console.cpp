@@ -47,6 +47,16 @@ void LineFeed() {
   }
 }
 
+void PutGlyph(uint8_t ch) {
+  uint8_t* cell = Cell(state.x, state.y);
+  cell[0] = ch;
+  cell[1] = state.attr;
+  if (++state.x > state.window.x2) {
+    state.x = state.window.x1;
+    LineFeed();
+  }
+}
+
 void Put(uint8_t ch) {
   switch (ch) {
     case 7:
@@ -62,14 +72,7 @@ void Put(uint8_t ch) {
       state.x = state.window.x1;
       return;
     default:
-      break;
-  }
-  uint8_t* cell = Cell(state.x, state.y);
-  cell[0] = ch;
-  cell[1] = state.attr;
-  if (++state.x > state.window.x2) {
-    state.x = state.window.x1;
-    LineFeed();
+      PutGlyph(ch);
   }
 }
 
@@ -124,6 +127,11 @@ uint8_t TextAttr() { return state.attr; }
 
 void Write(std::string_view text) {
   for (char ch : text) Put(static_cast<uint8_t>(ch));
+  display::Touched();
+}
+
+void WriteGlyphs(std::string_view text) {
+  for (char ch : text) PutGlyph(static_cast<uint8_t>(ch));
   display::Touched();
 }
 

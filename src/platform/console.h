@@ -40,6 +40,9 @@ uint8_t TextAttr();
 // back, 10 moves down, 13 returns to the left edge.
 void Write(std::string_view text);
 void WriteLine(std::string_view text = {});
+// Writes every byte as its glyph, control bytes included: for names that
+// come from outside (file names), which must never act as controls.
+void WriteGlyphs(std::string_view text);
 
 // A typed line with echo: at most 126 characters, Backspace, Esc, Ctrl+D and
 // Ctrl+F (the previous line's next character / the rest of it); Enter ends it.

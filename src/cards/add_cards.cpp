@@ -1,0 +1,92 @@
+// A card with count c goes into set #c+1 while c is below SetsToComplete;
+// then every set holds it and further copies are discarded. The digits of
+// the set number take colour 12 + c (16 and above blink); counts below -12,
+// which only a range change can make, show their set number in white.
+#include "cards/add_cards.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/shell_state.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+constexpr int kVerdictColumn = 40;
+
+void WriteHeader() {
+  console::SetTextColour(15);
+  console::WriteLine();
+  console::Write("Playing with set:  ");
+  console::SetTextColour(12);
+  console::WriteLine(SetFileName);
+  console::SetTextColour(14);
+  console::Write("Total cards:  ");
+  console::SetTextColour(12);
+  console::WriteLine(Decimal(TotalCards));
+  console::SetTextColour(14);
+  console::Write("Making ");
+  console::SetTextColour(12);
+  console::Write(SetsToCompleteText);
+  console::SetTextColour(14);
+  console::WriteLine(" sets.");
+  console::WriteLine();
+  console::WriteLine("Enter card numbers now.  Discard or file as instructed.");
+  console::WriteLine("Put an 'X' on a line by itself to end.");
+  console::WriteLine();
+}
+
+int SetNumberColour(int count) { return count < -12 ? 15 : 12 + count; }
+
+// The verdict for one typed line, on the prompt's line from column 40.
+void FileCard(const std::string& line) {
+  console::GotoXY(kVerdictColumn, console::WhereY() - 1);
+  const int32_t n = ParseNumber(line);
+  if (n < 0 || n > TotalCards || n > INT16_MAX) {
+    console::SetTextColour(12);
+    console::Write("\a");
+    console::WriteLine("Please check your number!");
+    return;
+  }
+  ReadCardCount(n);
+  const int count = CardCount;
+  if (count >= SetsToComplete) {
+    console::SetTextColour(12);
+    console::WriteLine("DISCARD.  Card in all sets.");
+    return;
+  }
+  console::SetTextColour(14);
+  console::Write("FILE:  Set #");
+  console::SetTextColour(SetNumberColour(count));
+  console::WriteLine(Decimal(count + 1));
+  CardCount = static_cast<int16_t>(count + 1);
+  WriteCardCount(n);
+}
+
+}  // namespace
+
+void AddCards() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(4, 4, 18, 71, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Add Cards to Set", 1);
+  console::SetBackground(1);
+  ShowCursor();
+  WriteHeader();
+  for (;;) {
+    console::SetTextColour(14);
+    console::Write("Number --> ");
+    const std::string line = Cut(console::ReadLine(), kMaxSetText);
+    if (line == "X" || line == "x") break;
+    FileCard(line);
+  }
+  FlushSetFile();
+  HideCursor();
+  CloseWindow();
+}

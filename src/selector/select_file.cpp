@@ -1,0 +1,244 @@
+// The lists and prompts go through the console; the pointer cells are written
+// straight into the text memory. The name taken is the list's entry under the
+// pointer, not the characters read back from the screen, so that names longer
+// than a DOS name, with blanks or with bytes that are not printable, come
+// back whole. Names are shown cut to the 17 cells of their column, every byte
+// as its glyph.
+#include "selector/select_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dirsearch.h"
+#include "platform/heap.h"
+#include "platform/video.h"
+#include "selector/file_list.h"
+#include "selector/key_pair.h"
+
+int16_t ShowIndex = 0;
+uint8_t OnPage = 0;
+uint8_t PointerItem = 0;
+
+namespace {
+
+constexpr int kPerColumn = 15;
+constexpr int kPerPage = 60;
+constexpr int kColumnStep = 18;
+constexpr std::size_t kShownName = 17;
+constexpr uint8_t kKeyEnter = 13, kKeyEsc = 27, kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kF1 = 59,
+                  kF2 = 60;
+const char* const kRestartLine = "       <F1> to restart display  ---  <F2> to exit with no selection";
+
+struct Selection {
+  uint8_t* memory = nullptr;  // the text memory the pointer is written into
+  int pageFirst = 1;          // FileList index of the page's first name
+  bool left = false;          // F2 at a page prompt
+};
+
+void Rule() {
+  console::GotoXY(1, 16);
+  console::Write(std::string(73, static_cast<char>(0xC4)));
+}
+
+void DrawBox() {
+  console::GotoXY(3, 5);
+  console::Write("\xC9" + std::string(73, static_cast<char>(0xCD)) + "\xBB");
+  for (int row = 6; row <= 23; ++row) {
+    console::GotoXY(3, row);
+    console::Write("\xBA");
+    console::GotoXY(77, row);
+    console::Write("\xBA");
+  }
+  console::GotoXY(3, 24);
+  console::Write("\xC8" + std::string(73, static_cast<char>(0xCD)) + "\xBC");
+}
+
+uint8_t* PointerCell(const Selection& sel, int item) {
+  const int x = ((item - 1) / kPerColumn) * kColumnStep + 4;
+  const int y = ((item - 1) % kPerColumn) + 6;
+  return sel.memory + ((y - 1) * 160) + ((x - 1) * 2);
+}
+
+void PlacePointer(const Selection& sel) {
+  uint8_t* cell = PointerCell(sel, PointerItem);
+  cell[0] = 0x10;
+  cell[1] = 0x70;
+  const int x = ((PointerItem - 1) / kPerColumn) * kColumnStep + 4;
+  const int y = ((PointerItem - 1) % kPerColumn) + 6;
+  console::GotoXY(x - 3, y - 5);
+}
+
+void ErasePointer(const Selection& sel) {
+  uint8_t* cell = PointerCell(sel, PointerItem);
+  cell[0] = ' ';
+  cell[1] = 0x0F;
+}
+
+// Shows the pages from the first; stops on the last page or at a page
+// prompt answered with Enter or F2.
+void ShowPages(Selection& sel) {
+  for (;;) {
+    console::Clear();
+    ShowIndex = 1;
+    OnPage = 0;
+    sel.pageFirst = 1;
+    int x = 2;
+    bool restart = false;
+    while (ShowIndex <= FileCount) {
+      console::GotoXY(x, console::WhereY());
+      const std::string& name = FileList[ShowIndex];
+      console::WriteGlyphs(name.substr(0, kShownName));
+      console::WriteLine();
+      ++OnPage;
+      if (console::WhereY() > kPerColumn) {
+        x += kColumnStep;
+        console::GotoXY(x, 1);
+      }
+      if (OnPage == kPerPage && ShowIndex < FileCount) {
+        Rule();
+        console::WriteLine("Press any key to see more files or press <CR> to select from this screen");
+        console::Write(kRestartLine);
+        uint8_t first = 0, second = 0;
+        ReadKeyPair(first, second);
+        if (first == kKeyEsc && second == kF1) {
+          restart = true;
+          break;
+        }
+        if (first == kKeyEsc && second == kF2) {
+          sel.left = true;
+          return;
+        }
+        if (first == kKeyEnter) return;
+        console::Clear();
+        OnPage = 0;
+        x = 2;
+        sel.pageFirst = ShowIndex + 1;
+      }
+      ++ShowIndex;
+    }
+    if (!restart) return;
+  }
+}
+
+enum class PointerEnd { Taken, Left, Restart };
+
+void MovePointer(uint8_t code) {
+  switch (code) {
+    case kUp:
+      PointerItem = PointerItem == 1 ? OnPage : static_cast<uint8_t>(PointerItem - 1);
+      break;
+    case kDown:
+      PointerItem = PointerItem == OnPage ? 1 : static_cast<uint8_t>(PointerItem + 1);
+      break;
+    case kLeft: {
+      int item = PointerItem;
+      if (item > kPerColumn) {
+        item -= kPerColumn;
+      } else {
+        item += 75;
+        while (item > OnPage) item -= kPerColumn;
+      }
+      PointerItem = static_cast<uint8_t>(item);
+      break;
+    }
+    case kRight: {
+      int item = PointerItem + kPerColumn;
+      if (item > OnPage) {
+        item = PointerItem % kPerColumn;
+        if (item == 0) item = kPerColumn;
+      }
+      PointerItem = static_cast<uint8_t>(item);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+PointerEnd RunPointer(Selection& sel) {
+  Rule();
+  console::WriteLine("  Move the selector with cursor arrows, then select the file with <CR>  ");
+  console::ClearToEol();
+  console::Write(kRestartLine);
+  PointerItem = 1;
+  PlacePointer(sel);
+  for (;;) {
+    uint8_t first = 0, second = 0;
+    ReadKeyPair(first, second);
+    if (first == kKeyEnter) return PointerEnd::Taken;
+    if (first != kKeyEsc) continue;
+    if (second == 0) return PointerEnd::Taken;
+    if (second == kF1) return PointerEnd::Restart;
+    if (second == kF2) return PointerEnd::Left;
+    if (second == kUp || second == kDown || second == kLeft || second == kRight) {
+      ErasePointer(sel);
+      MovePointer(second);
+    }
+    PlacePointer(sel);  // also brings the console cursor back onto the pointer
+  }
+}
+
+}  // namespace
+
+void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status) {
+  const std::string passed = templ;
+  status = 0;
+  SplitDirectory(templ);
+  Selection sel;
+  const bool mono = (video::EquipmentByte() & 0x30) == 0x30;
+  sel.memory = video::Memory(mono ? video::kMonoSegment : video::kColourSegment);
+  ScanFiles(templ, attributes);
+  if (FileCount == 0) {
+    if (dirsearch::DosError == 18) {
+      status = 1;
+      templ.clear();
+    } else if (dirsearch::DosError == 3) {
+      status = 2;
+      templ.clear();
+    }
+    if (templ == passed) status = 4;
+    console::SetWindow(1, 1, 80, 25);
+    return;
+  }
+  SortFileList();
+  auto* screenCopy = static_cast<uint8_t*>(heap::Allocate(video::kTextMemorySize));
+  std::memcpy(screenCopy, sel.memory, video::kTextMemorySize);
+  console::GotoXY(4, 5);
+  console::ClearToEol();
+  DrawBox();
+  console::SetWindow(4, 6, 76, 23);
+  console::Clear();
+
+  std::string taken;
+  for (bool again = true; again;) {
+    again = false;
+    sel.left = false;
+    ShowPages(sel);
+    if (sel.left) {
+      status = 3;
+      templ.clear();
+      break;
+    }
+    switch (RunPointer(sel)) {
+      case PointerEnd::Restart:
+        again = true;
+        break;
+      case PointerEnd::Left:
+        console::Clear();
+        status = 3;
+        templ.clear();
+        break;
+      case PointerEnd::Taken:
+        taken = FileList[sel.pageFirst + PointerItem - 1];
+        console::SetWindow(3, 4, 77, 23);
+        console::Clear();
+        break;
+    }
+  }
+
+  std::memcpy(sel.memory, screenCopy, video::kTextMemorySize);
+  heap::Release(screenCopy, video::kTextMemorySize);
+  if (status == 0) templ = DirPrefix + taken;
+  console::SetWindow(1, 1, 80, 25);
+}

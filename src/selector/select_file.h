@@ -1,0 +1,18 @@
+// The file picker: the names matching a wildcard template in pages of up to
+// 60 (four columns of 15), a pointer moved with the arrow keys over the page
+// on the screen, Enter (or Esc) to take a name, F1 to start again, F2 to
+// leave. It keeps a copy of the screen while it runs and puts it back.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Status: 0 a name was taken (templ = directory prefix + name), 1 nothing
+// matched, 2 the directory does not exist, 3 the user left with F2 (templ
+// empty for 1..3), 4 any other search error (templ unchanged). On return the
+// console window is the whole screen.
+void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status);
+
+// The selector's state while it runs.
+extern int16_t ShowIndex;     // the next name of FileList to show
+extern uint8_t OnPage;        // names on the page on the screen
+extern uint8_t PointerItem;   // 1..OnPage

@@ -1,0 +1,10 @@
+// Choosing the set to work with: the start screen, the file selector over
+// "*.set", and what each of the selector's outcomes leads to. Every pass
+// closes its own start screen, so the window stack is the same afterwards.
+#pragma once
+#include <cstdint>
+
+// The status the file selector returned in the last pass.
+extern uint8_t SelectStatus;
+
+void ChooseSet();

@@ -1,0 +1,116 @@
+// The form is longer than the window's interior, so the console scrolls the
+// first lines away while the later questions are asked. A number of cards
+// that does not fit 16 bits is asked for again.
+#include "setfiles/create_set.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/shell_state.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+bool CreationCancelled = false;
+
+namespace {
+
+constexpr std::size_t kMaxSetsAnswer = 3;
+
+bool AskToCreate() {
+  OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), 4, 2, 1);
+  WriteCentred("Create a new set? ", 2);
+  const uint8_t key = keyboard::ReadKey();
+  const bool yes = key == 'Y' || key == 'y';
+  WriteCentred(yes ? "Yes." : "No.", 4);
+  CloseWindow();
+  return yes;
+}
+
+std::string Ask(std::string_view ruler) {
+  if (!ruler.empty()) console::WriteLine(ruler);
+  console::Write(":");
+  return console::ReadLine();
+}
+
+// The typed text and its value N; only a value that fits 16 bits is taken.
+int16_t AskNumberOfCards(std::string& typed) {
+  for (;;) {
+    console::WriteLine("Enter the number of total cards in your set.");
+    typed = Cut(Ask(" |-|"), kMaxSetText);
+    const int32_t n = ParseNumber(typed);
+    console::WriteLine();
+    if (n >= INT16_MIN && n <= INT16_MAX) return static_cast<int16_t>(n);
+  }
+}
+
+void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
+  CloseSetFile();
+  dosfile::Create(SetFile, SetFileName + ".SET");
+  console::Write("Card file created ok.  ");
+  CardCount = 0;
+  // Record 0 belongs to no card; it is written as 0 so that no byte of the file is left undefined.
+  for (int32_t i = cards >= 1 ? 0 : 1; i <= cards; ++i) WriteCardCount(i);
+  console::WriteLine(typedCards + " records written.");
+  dosfile::Close(SetFile);
+
+  dosfile::TextFile info;
+  dosfile::CreateText(info, SetFileName + ".INF");
+  dosfile::WriteLine(info, FullName);
+  dosfile::WriteLine(info, setsText);
+  dosfile::Close(info);
+}
+
+}  // namespace
+
+void CreateSet() {
+  CreationCancelled = false;
+  HideCursor();
+  if (!AskToCreate()) {
+    CreationCancelled = true;
+    return;
+  }
+  OpenWindow(4, 4, 18, 74, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Create New Set File", 1);
+  console::WriteLine();
+  console::SetBackground(1);
+  console::SetTextColour(12);
+  ShowCursor();
+  console::WriteLine("WARNING!  Make sure the set file you are creating does not");
+  console::WriteLine(" already exist in the current directory!  If it does, it");
+  console::WriteLine(" will be destroyed!");
+  console::WriteLine();
+  console::SetTextColour(11);
+
+  console::WriteLine("Enter name of set to create (no extension).");
+  SetFileName = Cut(Ask(" |------|"), kMaxSetFileName);
+  console::WriteLine();
+  std::string typedCards;
+  const int16_t cards = AskNumberOfCards(typedCards);
+  console::WriteLine("Enter the full name of the set.");
+  console::WriteLine("Ex:  Donruss 1986");
+  console::WriteLine();
+  FullName = Cut(Ask(""), kMaxSetText);
+  console::WriteLine();
+  console::WriteLine("Enter the number of sets you would like to try to complete.");
+  const std::string setsText = Cut(Ask(""), kMaxSetsAnswer);
+  console::WriteLine();
+  console::WriteLine("Thanks... I'll be right back.");
+  console::WriteLine();
+  console::SetTextColour(15);
+
+  WriteSetFiles(cards, typedCards, setsText);
+
+  console::WriteLine();
+  console::SetTextColour(15);
+  console::Write("Card file created successfully.  Press any key.");
+  keyboard::ReadKey();
+  HideCursor();
+  CloseWindow();
+}

@@ -1,0 +1,72 @@
+#include "setfiles/open_set.h"
+
+#include "app/parse_number.h"
+#include "app/text_limits.h"
+
+dosfile::RecordFile SetFile;
+std::string SetFileName;
+std::string BaseName;
+std::string FullName;
+int32_t TotalCards = 0;
+int16_t SetsToComplete = 0;
+std::string SetsToCompleteText;
+int16_t CardCount = 0;
+
+namespace {
+
+// The base is the name before its extension. DOS names have one dot, where
+// the first and the last dot are the same; on Linux a name such as
+// "1990.Topps.SET" keeps "1990.Topps" so that its info file is found.
+std::string BaseOf(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\:");
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Cut(name, kMaxSetText);
+  return Cut(std::string_view(name).substr(0, dot), kMaxSetText);
+}
+
+}  // namespace
+
+bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
+
+void LoadSet() {
+  CloseSetFile();
+  dosfile::OpenExisting(SetFile, SetFileName);
+  TotalCards = dosfile::SizeInRecords(SetFile) - 1;
+  BaseName = BaseOf(SetFileName);
+  dosfile::TextFile info;
+  dosfile::OpenRead(info, BaseName + ".INF");
+  FullName = dosfile::ReadLine(info, kMaxSetText);
+  SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
+  SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
+  dosfile::Close(info);
+}
+
+void ReadCardCount(int32_t n) {
+  dosfile::Seek(SetFile, n);
+  CardCount = dosfile::ReadRecord(SetFile);
+}
+
+void WriteCardCount(int32_t n) {
+  dosfile::Seek(SetFile, n);
+  dosfile::WriteRecord(SetFile, CardCount);
+}
+
+void FlushSetFile() {
+  if (SetFileOpen()) dosfile::Flush(SetFile);
+}
+
+void CloseSetFile() {
+  if (SetFileOpen()) dosfile::Close(SetFile);
+}
+
+void ResetOpenSet() {
+  CloseSetFile();
+  SetFile = dosfile::RecordFile{};
+  SetFileName.clear();
+  BaseName.clear();
+  FullName.clear();
+  TotalCards = 0;
+  SetsToComplete = 0;
+  SetsToCompleteText.clear();
+  CardCount = 0;
+}

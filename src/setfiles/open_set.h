@@ -1,0 +1,34 @@
+// The open set: the one set the program works on. Its counts live only in
+// the set file; every read and every write of a count goes through CardCount
+// and straight to the file, one 2-byte record at a time.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/dosfiles.h"
+
+constexpr std::size_t kMaxSetFileName = 64;
+constexpr std::size_t kMaxSetText = 255;
+constexpr std::size_t kMaxSetsText = 2;
+
+extern dosfile::RecordFile SetFile;
+extern std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
+extern std::string BaseName;            // SetFileName without its extension
+extern std::string FullName;            // line 1 of the info file
+extern int32_t TotalCards;              // records in the set file minus 1; -1 for an empty file
+extern int16_t SetsToComplete;          // line 2 of the info file as a number; 0 when it is none
+extern std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
+extern int16_t CardCount;               // the one record buffer
+
+bool SetFileOpen();
+// Opens SetFileName and reads its info file BaseName.INF.
+void LoadSet();
+// Position at record n, read it into CardCount.
+void ReadCardCount(int32_t n);
+// Position at record n, write CardCount into it.
+void WriteCardCount(int32_t n);
+// To stable storage, at the end of an operation that changed counts.
+void FlushSetFile();
+void CloseSetFile();
+
+void ResetOpenSet();

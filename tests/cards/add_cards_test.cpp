@@ -1,0 +1,237 @@
+#include "cards/add_cards.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "app/shell_state.h"
+#include "golden.h"
+#include "machine.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "setfiles/open_set.h"
+#include "temp_dir.h"
+#include "ui/windows.h"
+
+namespace {
+
+// The interior of the Add Cards window: screen rows 5..20, columns 5..73.
+constexpr int kFirstRow = 5;
+constexpr int kLeft = 5;
+// The verdict stands from column 40 of the interior.
+constexpr int kVerdictColumn = kLeft + 39;
+
+std::string Verdict(int row) {
+  std::string text = RowBytes(row, kVerdictColumn, 73);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class AddCardsTest : public ::testing::Test {
+ protected:
+  // A set of `cards` cards for `sets` sets, with record n given by `counts` where listed.
+  void OpenSet(int cards, const std::string& setsText, std::vector<int16_t> records = {}) {
+    records.resize(static_cast<std::size_t>(cards) + 1, 0);
+    WriteSetFile("CARDS.SET", records);
+    WriteBytes("CARDS.INF", "Donruss 1986\r\n" + setsText + "\r\n");
+    StartMachine();
+    SetFileName = "CARDS.SET";
+    LoadSet();
+  }
+
+  // Types the lines, then X, and runs AddCards to its end.
+  void Enter(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) TypeLine(line);
+    TypeLine("X");
+    AddCards();
+  }
+
+  // Types the lines and stops AddCards where it waits for the next one, with its window open.
+  void EnterAndLook(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) TypeLine(line);
+    try {
+      AddCards();
+      FAIL() << "AddCards ended";
+    } catch (const headless::KeysExhausted&) {
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(AddCardsTest, HeaderAndPromptAsAGoldenDump) {
+  OpenSet(120, "2");
+  EnterAndLook({});
+  ExpectGolden("add_cards_header", ScreenDump());
+  EXPECT_TRUE(video::CursorVisible());
+  EXPECT_EQ(console::WhereY(), 9);
+  EXPECT_EQ(console::WhereX(), 12);  // after "Number --> "
+}
+
+TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
+  OpenSet(20, "2");
+  EnterAndLook({"17", "17", "17"});
+  const int first = kFirstRow + 8;  // the first prompt stands on interior line 9
+  EXPECT_EQ(RowBytes(first, kLeft, kLeft + 12), "Number --> 17");
+  EXPECT_EQ(Verdict(first), "FILE:  Set #1");
+  EXPECT_EQ(Verdict(first + 1), "FILE:  Set #2");
+  EXPECT_EQ(Verdict(first + 2), "DISCARD.  Card in all sets.");
+  // "FILE:  Set #" in yellow, the set number in 12 + count: light red, then light magenta.
+  EXPECT_EQ(AttrAt(first, kVerdictColumn), 0x1E);
+  EXPECT_EQ(AttrAt(first, kVerdictColumn + 12), 0x1C);
+  EXPECT_EQ(AttrAt(first + 1, kVerdictColumn + 12), 0x1D);
+  EXPECT_EQ(AttrAt(first + 2, kVerdictColumn), 0x1C);
+  EXPECT_EQ(ReadSetFile("CARDS.SET")[17], 2);
+  EXPECT_EQ(headless::Bells(), 0);
+}
+
+TEST_F(AddCardsTest, WhichLinesCountAsWhichCard) {
+  struct Case {
+    std::string line;
+    int card;  // the record that gets the filed copy
+  };
+  const Case cases[] = {
+      {"12", 12},  {"  12", 12}, {"+12", 12}, {"$0C", 12}, {"0", 0},   {"", 0},  {"abc", 0},
+      {"12 ", 0},  {" X", 0},    {"X ", 0},   {"XX", 0},   {"y", 0},   {"30", 30},
+  };
+  for (const Case& c : cases) {
+    OpenSet(30, "3");
+    Enter({c.line});
+    const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
+    for (int n = 0; n <= 30; ++n) EXPECT_EQ(records[n], n == c.card ? 1 : 0) << "line '" << c.line << "', record " << n;
+  }
+}
+
+TEST_F(AddCardsTest, NumbersOutsideTheSetRingTheBellAndChangeNothing) {
+  for (const std::string line : {"31", "-1", "40000", "65548", "2147483647", "-32768"}) {
+    OpenSet(30, "3");
+    EnterAndLook({line});
+    EXPECT_EQ(Verdict(kFirstRow + 8), "Please check your number!") << line;
+    EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn), 0x1C) << line;
+    EXPECT_EQ(headless::Bells(), 1) << line;
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(31, 0)) << line;
+  }
+}
+
+TEST_F(AddCardsTest, XAndSmallXEndAtOnceWithoutAVerdict) {
+  for (const std::string end : {"X", "x"}) {
+    OpenSet(5, "1");
+    TypeLine(end);
+    const uint8_t depth = WindowDepth;
+    AddCards();
+    EXPECT_EQ(WindowDepth, depth);
+    EXPECT_FALSE(video::CursorVisible());
+    EXPECT_EQ(console::TextAttr(), 0x1E) << "yellow on blue is left for the next operation";
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(6, 0));
+  }
+}
+
+TEST_F(AddCardsTest, SetNumberColoursFollowTheCount) {
+  struct Case {
+    int16_t count;
+    std::string verdict;
+    uint8_t digitsAttr;
+  };
+  const Case cases[] = {
+      {0, "FILE:  Set #1", 0x1C},   {3, "FILE:  Set #4", 0x1F},   {4, "FILE:  Set #5", 0x90},
+      {5, "FILE:  Set #6", 0x91},   {-1, "FILE:  Set #0", 0x1B},  {-12, "FILE:  Set #-11", 0x10},
+      {-13, "FILE:  Set #-12", 0x1F}, {-300, "FILE:  Set #-299", 0x1F},
+  };
+  for (const Case& c : cases) {
+    OpenSet(10, "99", {0, 0, 0, 0, 0, c.count});
+    EnterAndLook({"5"});
+    EXPECT_EQ(Verdict(kFirstRow + 8), c.verdict) << c.count;
+    EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn + 12), c.digitsAttr) << c.count;
+    EXPECT_EQ(ReadSetFile("CARDS.SET")[5], c.count + 1) << c.count;
+  }
+}
+
+TEST_F(AddCardsTest, CountsAtOrAboveTheSetsAreDiscarded) {
+  struct Case {
+    std::string sets;
+    int16_t count;
+    bool filed;
+  };
+  const Case cases[] = {
+      {"3", 2, true}, {"3", 3, false}, {"3", 7, false}, {"0", 0, false}, {"ab", 0, false}, {"-1", -1, false},
+      {"99", 98, true}, {"$A", 9, true},
+  };
+  for (const Case& c : cases) {
+    OpenSet(10, c.sets, {0, c.count});
+    EnterAndLook({"1"});
+    EXPECT_EQ(Verdict(kFirstRow + 8).rfind(c.filed ? "FILE:" : "DISCARD.", 0), 0u) << c.sets << " " << c.count;
+    EXPECT_EQ(ReadSetFile("CARDS.SET")[1], c.filed ? c.count + 1 : c.count) << c.sets << " " << c.count;
+  }
+}
+
+TEST_F(AddCardsTest, TheEighthCardScrollsTheHeaderAway) {
+  OpenSet(20, "9");
+  EnterAndLook({"1", "2", "3", "4", "5", "6", "7"});
+  EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 16), "Playing with set:");
+  EXPECT_EQ(RowBytes(kFirstRow + 15, kLeft, kLeft + 10), "Number --> ");  // the eighth prompt, last line
+
+  OpenSet(20, "9");
+  EnterAndLook({"1", "2", "3", "4", "5", "6", "7", "8"});
+  // The interior scrolled by one line: the header's empty first line is gone.
+  EXPECT_EQ(RowBytes(kFirstRow, kLeft, kLeft + 16), "Playing with set:");
+  EXPECT_EQ(RowBytes(kFirstRow + 14, kLeft, kLeft + 11), "Number --> 8");
+  EXPECT_EQ(Verdict(kFirstRow + 14), "FILE:  Set #1");
+  EXPECT_EQ(RowBytes(kFirstRow + 15, kLeft, kLeft + 10), "Number --> ");
+  // The frame and the rest of the screen did not scroll.
+  EXPECT_EQ(CharAt(4, 4), 0xD5);
+  EXPECT_EQ(RowBytes(4, 6, 21), "Add Cards to Set");
+}
+
+TEST_F(AddCardsTest, TypedTextReachingColumnFortyIsOverwrittenByTheVerdict) {
+  OpenSet(20, "2");
+  const std::string line = "00000000000000000000000000000017";  // 32 characters after the prompt
+  EnterAndLook({line});
+  EXPECT_EQ(RowBytes(kFirstRow + 8, kLeft, kVerdictColumn - 1), "Number --> " + line.substr(0, 28));
+  EXPECT_EQ(Verdict(kFirstRow + 8), "FILE:  Set #1");
+  EXPECT_EQ(ReadSetFile("CARDS.SET")[17], 1);
+}
+
+TEST_F(AddCardsTest, WithoutAnOpenSetTheOperationIsRefused) {
+  WriteSetFile("CARDS.SET", std::vector<int16_t>(4, 0));
+  StartMachine();
+  TypeKey(keyboard::Plain(' '));
+  try {
+    AddCards();
+    FAIL() << "the refusal should wait for a key";
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
+  StartMachine();
+  TypeKey(keyboard::Plain(' '));
+  AddCards();
+  EXPECT_EQ(WindowDepth, 0);
+  EXPECT_EQ(headless::KeysLeft(), 0u);
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(4, 0));
+}
+
+// A filed card is in the file the moment its verdict shows: a process killed
+// right after it, before any close or flush, leaves the count on disk.
+TEST_F(AddCardsTest, AKilledProcessLosesNoFiledCard) {
+  OpenSet(20, "3");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TypeLine("5");
+    TypeLine("5");
+    TypeLine("9");
+    try {
+      AddCards();
+    } catch (const headless::KeysExhausted&) {
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
+  EXPECT_EQ(records[5], 2);
+  EXPECT_EQ(records[9], 1);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "setfiles/choose_set.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/main_menu.h"
+#include "app/shell_state.h"
+#include "machine.h"
+#include "platform/program.h"
+#include "platform/video.h"
+#include "setfiles/create_set.h"
+#include "setfiles/open_set.h"
+#include "temp_dir.h"
+#include "ui/windows.h"
+
+namespace {
+
+using keyboard::Extended;
+using keyboard::Plain;
+using keyboard::scan::F2;
+
+void MakeSet(const std::string& base, int cards, const std::string& sets = "2") {
+  WriteSetFile(base + ".SET", std::vector<int16_t>(static_cast<std::size_t>(cards) + 1, 0));
+  WriteBytes(base + ".INF", base + " set\r\n" + sets + "\r\n");
+}
+
+void AnswerCreation(const std::string& name, const std::string& cards) {
+  TypeKey(Plain('y'));
+  TypeLine(name);
+  TypeLine(cards);
+  TypeLine(name + " cards");
+  TypeLine("2");
+  TypeKey(Plain(' '));  // "Press any key."
+}
+
+class ChooseSetTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  MakeSet("BETA", 20);
+  TypeExtended(keyboard::scan::Down);
+  TypeKey(Plain(13));
+  ChooseSet();
+  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_TRUE(SetFileOpen());
+  EXPECT_EQ(SetFileName, "BETA.SET");
+  EXPECT_EQ(TotalCards, 20);
+  EXPECT_EQ(FullName, "BETA set");
+  EXPECT_EQ(WindowDepth, 0);
+}
+
+TEST_F(ChooseSetTest, TheStartScreen) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  try {
+    ChooseSet();
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
+  EXPECT_EQ(CharAt(4, 3), 0xD5);
+  EXPECT_EQ(AttrAt(4, 3), 0x1F);
+  EXPECT_EQ(AttrAt(1, 1), 0x70);
+  // The selector's box scrolled the caller's line up to row 5; the list starts on row 6.
+  EXPECT_EQ(RowBytes(5, 23, 57), "Please select the set to work with:");
+  EXPECT_EQ(RowBytes(6, 5, 13), "ALPHA.SET");
+  EXPECT_EQ(CharAt(6, 4), 0x10);
+}
+
+TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
+  StartMachine();
+  TypeKey(Plain('n'));  // declined: asked again
+  TypeKey(Plain(27));   // declined again
+  AnswerCreation("FRESH", "10");
+  TypeKey(Plain(13));   // the new set is listed and taken
+  ChooseSet();
+  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SetFileName, "FRESH.SET");
+  EXPECT_EQ(TotalCards, 10);
+  EXPECT_TRUE(SetFileOpen());
+  EXPECT_EQ(WindowDepth, 0);
+  EXPECT_EQ(headless::KeysLeft(), 0u);
+}
+
+TEST_F(ChooseSetTest, F2AtStartUpThenNoEndsWithExitCodeOne) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  TypeExtended(F2);
+  TypeKey(Plain('n'));
+  try {
+    ChooseSet();
+    FAIL() << "the program should have ended";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 1);
+  }
+  EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
+  EXPECT_TRUE(video::CursorVisible());
+  EXPECT_FALSE(SetFileOpen());
+}
+
+TEST_F(ChooseSetTest, F2AtStartUpThenYesCreatesAndChoosesAgain) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  TypeExtended(F2);
+  AnswerCreation("BRAVO", "5");
+  TypeExtended(keyboard::scan::Down);
+  TypeKey(Plain(13));
+  ChooseSet();
+  EXPECT_EQ(SetFileName, "BRAVO.SET");
+  EXPECT_EQ(TotalCards, 5);
+}
+
+TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  MakeSet("BETA", 20);
+  TypeKey(Plain(13));  // ALPHA at start-up
+  ChooseSet();
+  ASSERT_EQ(SetFileName, "ALPHA.SET");
+  try {
+    MainMenu();
+  } catch (const headless::KeysExhausted&) {
+  }
+  TypeExtended(F2);
+  ChooseSet();
+  EXPECT_EQ(SelectStatus, 3);
+  EXPECT_TRUE(SetFileOpen());
+  EXPECT_EQ(TotalCards, 10);
+  EXPECT_EQ(SetFileName, "");
+  EXPECT_EQ(BaseName, "ALPHA");
+  EXPECT_EQ(WindowDepth, 2) << "the main screen was redrawn";
+  EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
+}
+
+TEST_F(ChooseSetTest, ADirectoryThatIsGoneIsABadTemplate) {
+  StartMachine();
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(std::filesystem::current_path());
+  ChooseSet();
+  std::filesystem::current_path(dir_.Path());
+  EXPECT_EQ(SelectStatus, 2);
+  EXPECT_EQ(RowBytes(1, 1, 45), "Bad template error.  Please report to author!");
+  EXPECT_EQ(AttrAt(1, 1), 0x1C);
+  EXPECT_EQ(AttrAt(25, 80), 0x1F) << "the whole screen turned blue";
+  EXPECT_FALSE(SetFileOpen());
+  EXPECT_EQ(WindowDepth, 0);
+}
+
+TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  StartMachine();
+  std::filesystem::create_directory("locked");
+  std::filesystem::current_path("locked");
+  std::filesystem::permissions(".", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+  TypeExtended(keyboard::scan::Down);
+  ChooseSet();
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  std::filesystem::current_path(dir_.Path());
+  EXPECT_EQ(SelectStatus, 4);
+  EXPECT_EQ(RowBytes(1, 1, 67), "The disk drive door is open, or you put the disk in the wrong drive");
+  EXPECT_EQ(RowBytes(2, 1, 45), "Please correct the problem and press any key.");
+  EXPECT_FALSE(keyboard::KeyPressed()) << "the scan code of the key was read too";
+  EXPECT_EQ(SetFileName, "*.set");
+}
+
+}  // namespace
