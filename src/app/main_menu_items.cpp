@@ -1,8 +1,10 @@
-// Items whose operations do not exist yet return at once.
+// The operation behind each of the main menu's items 1 to 7.
 #include "app/main_menu_items.h"
 
 #include "app/main_menu.h"
+#include "app/sub_menus.h"
 #include "cards/add_cards.h"
+#include "cards/edit_card.h"
 #include "setfiles/choose_set.h"
 #include "setfiles/create_set.h"
 
@@ -14,9 +16,21 @@ void RunMainMenuItem(int item) {
     case 2:
       CreateSet();
       break;
+    case 3:
+      EditCard();
+      break;
+    case 4:
+      InformationMenu();
+      break;
+    case 5:
+      PrinterMenu();
+      break;
     case 6:
       ChooseSet();
       RedrawMainScreen();
+      break;
+    case 7:
+      UtilityMenu();
       break;
     default:
       break;

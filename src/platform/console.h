@@ -4,6 +4,7 @@
 // Texts are code page 437 bytes.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ void WriteGlyphs(std::string_view text);
 // A typed line with echo: at most 126 characters, Backspace, Esc, Ctrl+D and
 // Ctrl+F (the previous line's next character / the rest of it); Enter ends it.
 std::string ReadLine();
+// The same, but Esc on an empty line leaves it: no line at all.
+std::optional<std::string> ReadLineOrEscape();
 
 // Start state: the whole screen, cursor at its top left, yellow on black
 // (white on black in monochrome).

@@ -1,5 +1,6 @@
 // Line input with echo. The previous line is kept so that Ctrl+D and Ctrl+F
 // can type its characters again, as the PC's line editor does.
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -24,9 +25,7 @@ void EraseLast(std::string& line) {
   Write("\b \b");
 }
 
-}  // namespace
-
-std::string ReadLine() {
+std::optional<std::string> ReadLineWith(bool escapeLeaves) {
   std::string line;
   for (;;) {
     const uint8_t ch = keyboard::ReadKey();
@@ -38,6 +37,7 @@ std::string ReadLine() {
     if (ch == kBackspace) {
       if (!line.empty()) EraseLast(line);
     } else if (ch == kEsc) {
+      if (line.empty() && escapeLeaves) return std::nullopt;
       while (!line.empty()) EraseLast(line);
     } else if (ch == kCtrlD) {
       if (line.size() < previous_line.size()) Append(line, static_cast<uint8_t>(previous_line[line.size()]));
@@ -52,6 +52,12 @@ std::string ReadLine() {
   previous_line = line;
   return line;
 }
+
+}  // namespace
+
+std::string ReadLine() { return *ReadLineWith(false); }
+
+std::optional<std::string> ReadLineOrEscape() { return ReadLineWith(true); }
 
 void ResetLineInput() { previous_line.clear(); }
 

@@ -12,19 +12,15 @@ int16_t SetsToComplete = 0;
 std::string SetsToCompleteText;
 int16_t CardCount = 0;
 
-namespace {
-
 // The base is the name before its extension. DOS names have one dot, where
 // the first and the last dot are the same; on Linux a name such as
 // "1990.Topps.SET" keeps "1990.Topps" so that its info file is found.
-std::string BaseOf(const std::string& name) {
+std::string BaseNameOf(const std::string& name) {
   const std::size_t slash = name.find_last_of("/\\:");
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return Cut(name, kMaxSetText);
   return Cut(std::string_view(name).substr(0, dot), kMaxSetText);
 }
-
-}  // namespace
 
 bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
 
@@ -32,7 +28,7 @@ void LoadSet() {
   CloseSetFile();
   dosfile::OpenExisting(SetFile, SetFileName);
   TotalCards = dosfile::SizeInRecords(SetFile) - 1;
-  BaseName = BaseOf(SetFileName);
+  BaseName = BaseNameOf(SetFileName);
   dosfile::TextFile info;
   dosfile::OpenRead(info, BaseName + ".INF");
   FullName = dosfile::ReadLine(info, kMaxSetText);

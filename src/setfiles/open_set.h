@@ -20,6 +20,9 @@ extern int16_t SetsToComplete;          // line 2 of the info file as a number; 
 extern std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
 extern int16_t CardCount;               // the one record buffer
 
+// A set file name without its extension.
+std::string BaseNameOf(const std::string& setFileName);
+
 bool SetFileOpen();
 // Opens SetFileName and reads its info file BaseName.INF.
 void LoadSet();

@@ -1,0 +1,26 @@
+// Items whose operations do not exist yet return at once.
+#include "app/sub_menu_actions.h"
+
+#include "cards/change_set_size.h"
+#include "cards/change_sets_to_complete.h"
+#include "cards/range_change.h"
+
+void RunInformationItem(int) {}
+
+void RunPrinterItem(int) {}
+
+void RunUtilityItem(int item) {
+  switch (item) {
+    case 1:
+      ChangeSetSize();
+      break;
+    case 2:
+      ChangeSetsToComplete();
+      break;
+    case 3:
+      RangeChange();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,67 @@
+// The new file is written completely and flushed before one rename puts it in
+// place of the set file, so there is never a moment without a set file and a
+// failure leaves the old set as it was. Cards beyond the old size start at 0;
+// cards beyond the new size are dropped. The open set is then loaded from the
+// new file, so every later operation sees the new size. A new number below 1
+// or beyond 16 bits is refused before any file is touched.
+#include "cards/change_set_size.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+void Finish(std::string_view message) {
+  WriteCentred(message, 6);
+  WriteCentred("Press a key.", 8);
+  keyboard::ReadKey();
+  CloseWindow();
+}
+
+void WriteNewSetFile(const std::string& name, int16_t cards) {
+  dosfile::RecordFile copy;
+  dosfile::Create(copy, name);
+  dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
+  for (int32_t i = 1; i <= cards; ++i) {
+    CardCount = 0;
+    if (i <= TotalCards) ReadCardCount(i);
+    dosfile::Seek(copy, i);
+    dosfile::WriteRecord(copy, CardCount);
+  }
+  dosfile::Close(copy);
+}
+
+}  // namespace
+
+void ChangeSetSize() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(7, 20, 12, 45, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Convert Set", 1);
+  console::WriteLine();
+  console::Write("New number of cards in set : ");
+  const int32_t cards = ParseNumber(Cut(console::ReadLine(), kMaxSetText));
+  if (cards < 1 || cards > INT16_MAX) {
+    ClearWindow();
+    Finish("A set has 1 to 32767 cards.");
+    return;
+  }
+  const std::string setName = BaseName + ".SET";
+  WriteNewSetFile(BaseName + ".NEW", static_cast<int16_t>(cards));
+  ClearWindow();
+  CloseSetFile();
+  dosfile::Rename(BaseName + ".NEW", setName);
+  if (BaseNameOf(SetFileName) != BaseName) SetFileName = setName;
+  LoadSet();
+  Finish("Conversion complete.");
+}

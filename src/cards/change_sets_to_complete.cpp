@@ -1,0 +1,76 @@
+// The info file is written anew under another name with its first line as it
+// was, then renamed over the old one, so a failure never leaves half a file.
+// The second line is read back as 2 characters, so 1..99 is what it can hold.
+// An empty line, or Esc on an empty line, changes nothing; the window leaves
+// white on blue as the console colours.
+#include "cards/change_sets_to_complete.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/dosfiles.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+constexpr std::size_t kWholeLine = 65535;
+
+void Finish(std::string_view message) {
+  ClearWindow();
+  WriteCentred(message, 3);
+  WriteCentred("Press a key.", 6);
+  keyboard::ReadKey();
+  CloseWindow();
+}
+
+void RewriteInfoFile(int16_t sets) {
+  const std::string infoName = BaseName + ".INF";
+  const std::string newName = BaseName + ".INF.NEW";
+  dosfile::TextFile info;
+  dosfile::OpenRead(info, infoName);
+  const std::string firstLine = dosfile::ReadLine(info, kWholeLine);
+  dosfile::Close(info);
+  dosfile::TextFile fresh;
+  dosfile::CreateText(fresh, newName);
+  dosfile::WriteLine(fresh, firstLine);
+  dosfile::WriteLine(fresh, Decimal(sets));
+  dosfile::Close(fresh);
+  dosfile::Rename(newName, infoName);
+}
+
+}  // namespace
+
+void ChangeSetsToComplete() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(10, 20, 8, 45, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Sets to Complete", 1);
+  console::SetTextColour(15);
+  console::SetBackground(1);
+  console::WriteLine();
+  console::WriteLine(" Now making " + SetsToCompleteText + " sets.");
+  console::WriteLine();
+  console::Write(" New number of sets (1-99) : ");
+  const std::optional<std::string> typed = console::ReadLineOrEscape();
+  if (!typed || typed->empty()) {
+    CloseWindow();
+    return;
+  }
+  const int32_t sets = ParseNumber(Cut(*typed, kMaxSetText));
+  if (sets < 1 || sets > 99) {
+    Finish("Please type a number from 1 to 99.");
+    return;
+  }
+  RewriteInfoFile(static_cast<int16_t>(sets));
+  SetsToComplete = static_cast<int16_t>(sets);
+  SetsToCompleteText = Decimal(sets);
+  Finish("Now making " + SetsToCompleteText + " sets.");
+}

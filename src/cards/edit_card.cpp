@@ -1,0 +1,88 @@
+// "Raise Count" works while the count is at most SetsToComplete, so a card
+// can reach one more than adding ever files; "Lower Count" never goes below
+// 0. A card number with no record behind it (negative, or beyond what a
+// 16-bit number holds) is refused before the set file is touched.
+#include "cards/edit_card.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/shell_state.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+constexpr int kRaise = 1, kLower = 2;
+
+void RefuseCardNumber(std::string_view message) {
+  OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), 4, 2, 1);
+  WindowTitle(" [ ERROR ] ", 2);
+  WriteCentred(message, 2);
+  WriteCentred("Press a key.", 3);
+  keyboard::ReadKey();
+  CloseWindow();
+  CloseWindow();
+}
+
+int ChooseChange() {
+  SavedMainChoice = Menu.Chosen;
+  Menu.Chosen = 0;
+  SetMenuItem(Menu, 1, "Raise Count");
+  SetMenuItem(Menu, 2, "Lower Count");
+  Menu.Count = 2;
+  Menu.Start = 2;
+  return MenuSelect(Menu);
+}
+
+}  // namespace
+
+void EditCard() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(16, 15, 6, 45, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Edit Card", 1);
+  console::WriteLine();
+  console::SetBackground(1);
+  console::Write("   Card # to Edit:  ");
+  const std::string line = Cut(console::ReadLine(), kMaxSetText);
+  const int32_t n = ParseNumber(line);
+  if (n > TotalCards || n > INT16_MAX) {
+    RefuseCardNumber("Card Number Too Large!");
+    return;
+  }
+  if (n < 0) {
+    RefuseCardNumber("Card Number Below Zero!");
+    return;
+  }
+
+  OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), 4, 2, 1);
+  WindowTitle("Edit:  Card #" + line, 2);
+  ReadCardCount(n);
+  MenuDone = false;
+  const int chosen = ChooseChange();
+  if (chosen == kRaise && CardCount <= SetsToComplete) ++CardCount;
+  if (chosen == kLower && CardCount > 0) --CardCount;
+  CloseWindow();
+  CloseWindow();
+  Menu.Chosen = SavedMainChoice;
+  MenuDone = true;
+  WriteCardCount(n);
+  FlushSetFile();
+  ShowCardCount();
+  MenuDone = false;
+}
+
+void ShowCardCount() {
+  OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), 4, 2, 1);
+  WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
+  WriteCentred("Press a key.", 4);
+  keyboard::ReadKey();
+  CloseWindow();
+}

@@ -1,0 +1,133 @@
+// Nothing is changed before the amount is typed; then every card of the
+// range is written as soon as it is done. A range that reaches past the
+// records of the set file, and a number that does not fit 16 bits, are
+// refused before any card is read; a count stops at -32768 or 32767 instead
+// of wrapping round.
+#include "cards/range_change.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/parse_number.h"
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+uint8_t ReadAnswer() { return static_cast<uint8_t>(std::toupper(keyboard::ReadKey())); }
+
+std::optional<int16_t> ReadNumber() {
+  const int32_t value = ParseNumber(Cut(console::ReadLine(), kMaxSetText));
+  if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+// A line end and an empty line after an answer.
+void Answered(std::string_view answer) {
+  console::WriteLine(answer);
+  console::WriteLine();
+}
+
+void Refuse(std::string_view message) {
+  ClearWindow();
+  WriteCentred(message, 2);
+  WriteCentred("Press a key.", 5);
+  keyboard::ReadKey();
+  CloseWindow();
+}
+
+int16_t Changed(int16_t count, int16_t amount, bool increase) {
+  const int32_t value = increase ? count + amount : count - amount;
+  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace
+
+void RangeChange() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(5, 1, 7, 60, MakeAttr(14, 3), 4, 2, 1);
+  WindowTitle("Range Change", 1);
+  WriteCentred("This will group change the number", 2);
+  WriteCentred("of cards from a specified range.", 3);
+  WriteCentred("Press a key.", 5);
+  keyboard::ReadKey();
+
+  ClearWindow();
+  console::WriteLine();
+  console::SetBackground(3);
+  console::Write("Enter the low number : ");
+  const std::optional<int16_t> low = ReadNumber();
+  console::Write("Enter the high number : ");
+  const std::optional<int16_t> high = ReadNumber();
+  // An empty range (low above high) touches no record and is left alone.
+  if (!low || !high || (*low <= *high && (*low < 0 || *high > TotalCards))) {
+    Refuse("Card numbers run from 0 to " + Decimal(TotalCards) + ".");
+    return;
+  }
+
+  ClearWindow();
+  console::WriteLine();
+  console::Write("Confirm change for every card (Y/N/Q)? ");
+  const uint8_t confirmKey = ReadAnswer();
+  if (confirmKey != 'Y' && confirmKey != 'N') {
+    Answered("Quit.");
+    CloseWindow();
+    return;
+  }
+  const bool confirm = confirmKey == 'Y';
+  Answered(confirm ? "Yes." : "No.");
+
+  console::Write("Do you wish to increase or decrease the # of cards (I/D/Q)? ");
+  const uint8_t directionKey = ReadAnswer();
+  if (directionKey != 'I' && directionKey != 'D') {
+    Answered("Quit.");
+    CloseWindow();
+    return;
+  }
+  const bool increase = directionKey == 'I';
+  Answered(increase ? "Increase." : "Decrease.");
+  console::Write(increase ? "Increase by how much per card : " : "Decrease by how much per card : ");
+  const std::optional<int16_t> amount = ReadNumber();
+  if (!amount) {
+    Refuse("The amount must lie in -32768 to 32767.");
+    return;
+  }
+
+  ClearWindow();
+  for (int32_t i = *low; i <= *high; ++i) {
+    ReadCardCount(i);
+    bool change = true;
+    if (!confirm) {
+      WriteAt("Changing Card #" + Decimal(i), 2, 2);
+    } else {
+      console::Write(" Change Card #" + Decimal(i) + " (Y/N/Q)? ");
+      const uint8_t key = ReadAnswer();
+      if (key != 'Y' && key != 'N') {
+        console::WriteLine("Quit.");
+        FlushSetFile();
+        CloseWindow();
+        return;
+      }
+      change = key == 'Y';
+      console::WriteLine(change ? "Yes." : "No.");
+    }
+    if (change) CardCount = Changed(CardCount, *amount, increase);
+    WriteCardCount(i);
+  }
+  FlushSetFile();
+  ClearWindow();
+  WriteCentred("Range Change Complete.", 3);
+  WriteCentred("Press a key.", 6);
+  keyboard::ReadKey();
+  CloseWindow();
+  console::SetBackground(1);
+}
