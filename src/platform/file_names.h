@@ -1,0 +1,27 @@
+// What a file name means on disk, and the operations on files by name alone.
+// Names match as they did on DOS, without regard to case: only the last
+// component of a name is looked up in its directory (ASCII letters folded),
+// an exact match wins, and among several matches that differ only in case the
+// lowest in byte order is taken. Creating or renaming never adds a second
+// entry that differs from an existing one only in case.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace dosfile {
+
+struct NameOnDisk {
+  std::string path;     // the existing entry's spelling, or the name as given
+  bool exists = false;
+  int dosError = 0;     // 3 when the directory part does not exist
+};
+
+NameOnDisk FindOnDisk(std::string_view name);
+
+// A missing file is run-time error 2, a missing directory 3.
+void Erase(std::string_view name);
+// The new name must not exist yet (5 when it does, as on DOS), unless it is
+// the same file's name in another case; then only the spelling changes.
+void Rename(std::string_view from, std::string_view to);
+
+}  // namespace dosfile

@@ -1,0 +1,192 @@
+#include "platform/record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "machine.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using dosfile::RecordFile;
+
+class RecordFiles : public testing::Test {
+ protected:
+  void SetUp() override { StartMachine(); }
+  void TearDown() override {
+    if (dosfile::IsOpen(file)) dosfile::Close(file);
+  }
+  ScratchDir dir;
+  RecordFile file;
+};
+
+TEST_F(RecordFiles, RecordsAreStoredLowByteFirstAndReadBack) {
+  const int16_t values[] = {1, -1, 0x1234, -32768, 32767, 0};
+  dosfile::Create(file, dir / "cards.set");
+  for (int i = 0; i < 6; ++i) {
+    dosfile::Seek(file, i);
+    dosfile::WriteRecord(file, values[i]);
+  }
+  EXPECT_EQ(dosfile::SizeInRecords(file), 6);
+  dosfile::Close(file);
+  EXPECT_FALSE(dosfile::IsOpen(file));
+  EXPECT_EQ(dir.Get("cards.set"), std::string("\x01\x00\xFF\xFF\x34\x12\x00\x80\xFF\x7F\x00\x00", 12));
+
+  dosfile::OpenExisting(file, dir / "cards.set");
+  for (int i = 5; i >= 0; --i) {
+    dosfile::Seek(file, i);
+    EXPECT_EQ(dosfile::ReadRecord(file), values[i]) << "record " << i;
+  }
+}
+
+TEST_F(RecordFiles, OpenStandsAtRecordZeroAndEachReadMovesOn) {
+  dir.Put("cards.set", std::string("\x07\x00\x08\x00\x09\x00", 6));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  EXPECT_EQ(dosfile::ReadRecord(file), 7);
+  EXPECT_EQ(dosfile::ReadRecord(file), 8);
+  dosfile::Seek(file, 0);
+  EXPECT_EQ(dosfile::ReadRecord(file), 7);
+  // A write goes where the last read left the file.
+  dosfile::WriteRecord(file, 80);
+  dosfile::Seek(file, 1);
+  EXPECT_EQ(dosfile::ReadRecord(file), 80);
+  EXPECT_EQ(dosfile::ReadRecord(file), 9);
+}
+
+TEST_F(RecordFiles, SizeCountsWholeRecordsOnly) {
+  const struct {
+    std::size_t bytes;
+    int32_t records;
+  } kCases[] = {{0, 0}, {1, 0}, {2, 1}, {7, 3}, {8, 4}, {2001, 1000}};
+  for (const auto& c : kCases) {
+    dir.Put("cards.set", std::string(c.bytes, 'x'));
+    dosfile::OpenExisting(file, dir / "cards.set");
+    EXPECT_EQ(dosfile::SizeInRecords(file), c.records) << c.bytes << " bytes";
+    dosfile::Close(file);
+  }
+}
+
+TEST_F(RecordFiles, WritePastTheEndExtendsWithZerosBetween) {
+  dosfile::Create(file, dir / "cards.set");
+  dosfile::Seek(file, 3);
+  dosfile::WriteRecord(file, 5);
+  EXPECT_EQ(dosfile::SizeInRecords(file), 4);
+  EXPECT_EQ(dir.Get("cards.set"), std::string("\0\0\0\0\0\0\x05\x00", 8));
+  dosfile::Seek(file, 1);
+  EXPECT_EQ(dosfile::ReadRecord(file), 0);
+}
+
+TEST_F(RecordFiles, ReadAtOrPastTheEndIsRunTimeError100) {
+  dir.Put("cards.set", std::string("\x01\x00\x02", 3));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  const struct {
+    int32_t record;
+    const char* what;
+  } kCases[] = {{1, "the odd last byte"}, {2, "the end"}, {1000, "far past the end"}};
+  for (const auto& c : kCases) {
+    dosfile::Seek(file, c.record);
+    EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 100) << c.what;
+  }
+  dosfile::Seek(file, 0);
+  EXPECT_EQ(dosfile::ReadRecord(file), 1);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 100) << "reading on at the end";
+}
+
+TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {
+  dir.Put("cards.set", "");
+  const std::string name = dir / "cards.set";
+  dosfile::OpenExisting(file, name);
+  try {
+    dosfile::ReadRecord(file);
+    FAIL() << "expected run-time error 100";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 100);
+    EXPECT_EQ(end.message, "Runtime error 100 at read " + name);
+  }
+}
+
+TEST_F(RecordFiles, EveryWriteIsVisibleToAnotherReaderBeforeClose) {
+  dosfile::Create(file, dir / "cards.set");
+  std::ifstream other(dir / "cards.set", std::ios::binary);
+  for (int16_t n = 1; n <= 3; ++n) {
+    dosfile::Seek(file, n);
+    dosfile::WriteRecord(file, static_cast<int16_t>(n * 257));
+    char bytes[2] = {};
+    other.clear();
+    other.seekg(n * 2);
+    other.read(bytes, 2);
+    ASSERT_EQ(other.gcount(), 2) << "record " << n;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), n);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), n);
+  }
+  EXPECT_TRUE(file.changed);
+  dosfile::Flush(file);
+  EXPECT_FALSE(file.changed);
+}
+
+TEST_F(RecordFiles, CreateReplacesAnExistingFileWithAnEmptyOne) {
+  dir.Put("cards.set", std::string(20, '\x05'));
+  dosfile::Create(file, dir / "cards.set");
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+  dosfile::Close(file);
+  EXPECT_EQ(dir.Get("cards.set"), "");
+}
+
+TEST_F(RecordFiles, OpeningAgainClosesTheFileFirst) {
+  dir.Put("a.set", std::string("\x01\x00", 2));
+  dir.Put("b.set", std::string("\x02\x00", 2));
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  dosfile::OpenExisting(file, dir / "a.set");
+  const auto withOne = openDescriptors();
+  dosfile::OpenExisting(file, dir / "b.set");
+  EXPECT_EQ(openDescriptors(), withOne) << "the descriptor of a.set was not given back";
+  EXPECT_EQ(dosfile::ReadRecord(file), 2);
+}
+
+TEST_F(RecordFiles, OperationsOnAFileThatIsNotOpenAreRunTimeError103) {
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::SizeInRecords(file); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Seek(file, 0); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::WriteRecord(file, 1); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Close(file); }), 103);
+  // Flush is the program's own durability step, not a DOS file operation.
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Flush(file); }), -1);
+
+  dosfile::Create(file, dir / "cards.set");
+  dosfile::Close(file);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 103) << "after Close";
+}
+
+TEST_F(RecordFiles, SeekBeforeTheStartIsRunTimeError156) {
+  dosfile::Create(file, dir / "cards.set");
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Seek(file, -1); }), 156);
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+}
+
+TEST_F(RecordFiles, OpenFailuresGiveTheirDosCodes) {
+  std::filesystem::create_directory(dir / "sub");
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "missing.set"); }), 2);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "nodir/cards.set"); }), 3);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "nodir/cards.set"); }), 3);
+  // A directory is no file, whoever runs the test.
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "sub"); }), 5);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "SUB"); }), 5);
+  EXPECT_FALSE(dosfile::IsOpen(file));
+}
+
+TEST_F(RecordFiles, AReadOnlyFileCannotBeOpenedForWriting) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes permission checks";
+  dir.Put("cards.set", std::string(4, '\0'));
+  std::filesystem::permissions(dir / "cards.set", std::filesystem::perms::owner_read);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "cards.set"); }), 5);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "cards.set"); }), 5);
+}
+
+}  // namespace
