@@ -60,7 +60,7 @@ void ChangeSetSize() {
   WriteNewSetFile(BaseName + ".NEW", static_cast<int16_t>(cards));
   ClearWindow();
   CloseSetFile();
-  dosfile::Rename(BaseName + ".NEW", setName);
+  dosfile::Replace(BaseName + ".NEW", setName);
   if (BaseNameOf(SetFileName) != BaseName) SetFileName = setName;
   LoadSet();
   Finish("Conversion complete.");

@@ -44,7 +44,7 @@ void RewriteInfoFile(int16_t sets) {
   dosfile::WriteLine(fresh, firstLine);
   dosfile::WriteLine(fresh, Decimal(sets));
   dosfile::Close(fresh);
-  dosfile::Rename(newName, infoName);
+  dosfile::Replace(newName, infoName);
 }
 
 }  // namespace

@@ -84,4 +84,15 @@ void Rename(std::string_view from, std::string_view to) {
   SyncDirectoryOf(newPath);
 }
 
+void Replace(std::string_view from, std::string_view to) {
+  const std::string place = std::string(from) + " to " + std::string(to);
+  const NameOnDisk source = FindOnDisk(from);
+  if (source.dosError != 0) Fail(source.dosError, "rename", place);
+  if (!source.exists) Fail(2, "rename", place);
+  const NameOnDisk target = FindOnDisk(to);
+  if (target.dosError != 0) Fail(target.dosError, "rename", place);
+  if (std::rename(source.path.c_str(), target.path.c_str()) != 0) FailErrno(errno, "rename", place);
+  SyncDirectoryOf(target.path);
+}
+
 }  // namespace dosfile

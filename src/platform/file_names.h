@@ -23,5 +23,9 @@ void Erase(std::string_view name);
 // The new name must not exist yet (5 when it does, as on DOS), unless it is
 // the same file's name in another case; then only the spelling changes.
 void Rename(std::string_view from, std::string_view to);
+// One atomic step that puts `from` in the place of `to`: an existing `to`
+// (found without regard to case, and keeping its spelling) is replaced, so
+// there is never a moment without a file of that name.
+void Replace(std::string_view from, std::string_view to);
 
 }  // namespace dosfile

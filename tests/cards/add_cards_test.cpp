@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "golden.h"
 #include "machine.h"
+#include "open_test_set.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "setfiles/open_set.h"
@@ -23,21 +24,12 @@ constexpr int kLeft = 5;
 // The verdict stands from column 40 of the interior.
 constexpr int kVerdictColumn = kLeft + 39;
 
-std::string Verdict(int row) {
-  std::string text = RowBytes(row, kVerdictColumn, 73);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+std::string Verdict(int row) { return TextFrom(row, kVerdictColumn, 73); }
 
 class AddCardsTest : public ::testing::Test {
  protected:
-  // A set of `cards` cards for `sets` sets, with record n given by `counts` where listed.
   void OpenSet(int cards, const std::string& setsText, std::vector<int16_t> records = {}) {
-    records.resize(static_cast<std::size_t>(cards) + 1, 0);
-    WriteSetFile("CARDS.SET", records);
-    WriteBytes("CARDS.INF", "Donruss 1986\r\n" + setsText + "\r\n");
-    StartMachine();
-    SetFileName = "CARDS.SET";
-    LoadSet();
+    OpenTestSet(cards, setsText, std::move(records));
   }
 
   // Types the lines, then X, and runs AddCards to its end.
@@ -50,11 +42,7 @@ class AddCardsTest : public ::testing::Test {
   // Types the lines and stops AddCards where it waits for the next one, with its window open.
   void EnterAndLook(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) TypeLine(line);
-    try {
-      AddCards();
-      FAIL() << "AddCards ended";
-    } catch (const headless::KeysExhausted&) {
-    }
+    EXPECT_TRUE(StopsWaiting(AddCards)) << "AddCards ended";
   }
 
   TempDir dir_;

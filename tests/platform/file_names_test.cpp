@@ -131,6 +131,19 @@ TEST_F(FileNames, RenameFailuresGiveTheirDosCodes) {
   }
 }
 
+TEST_F(FileNames, ReplacePutsTheFileInPlaceOfTheOtherAndKeepsItsSpelling) {
+  dir.Put("CARDS.NEW", "new counts");
+  dir.Put("cards.set", "old counts");
+  dosfile::Replace(dir / "CARDS.NEW", dir / "CARDS.SET");
+  EXPECT_EQ(dir.Entries(), (Names{"cards.set"}));
+  EXPECT_EQ(dir.Get("cards.set"), "new counts");
+  dir.Put("x.new", "x");
+  dosfile::Replace(dir / "X.NEW", dir / "X.SET");  // no file to replace: a plain rename
+  EXPECT_EQ(dir.Entries(), (Names{"X.SET", "cards.set"}));
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Replace(dir / "gone.new", dir / "cards.set"); }), 2);
+  EXPECT_EQ(dir.Get("cards.set"), "new counts");
+}
+
 TEST_F(FileNames, CreatingInAReadOnlyDirectoryIsAccessDenied) {
   if (geteuid() == 0) GTEST_SKIP() << "root passes permission checks";
   std::filesystem::create_directory(dir / "ro");

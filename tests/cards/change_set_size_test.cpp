@@ -1,0 +1,111 @@
+#include "cards/change_set_size.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cards/add_cards.h"
+#include "open_test_set.h"
+#include "ui/windows.h"
+
+namespace {
+
+using keyboard::Plain;
+
+class ChangeSetSizeTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+std::vector<int16_t> Counts(int cards) {
+  std::vector<int16_t> records{0};
+  for (int i = 1; i <= cards; ++i) records.push_back(static_cast<int16_t>(i));
+  return records;
+}
+
+TEST_F(ChangeSetSizeTest, NewSizes) {
+  struct Case {
+    std::string typed;
+    std::vector<int16_t> after;
+  };
+  const Case cases[] = {
+      {"5", {0, 1, 2, 3, 4, 5}},
+      {"8", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {"11", {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0}},
+      {"1", {0, 1}},
+  };
+  for (const Case& c : cases) {
+    OpenTestSet(8, "2", Counts(8));
+    const std::string info = ReadBytes("CARDS.INF");
+    TypeLine(c.typed);
+    TypeKey(Plain(' '));
+    ChangeSetSize();
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), c.after) << c.typed;
+    EXPECT_EQ(TotalCards, static_cast<int32_t>(c.after.size()) - 1) << "the open set has the new size";
+    EXPECT_TRUE(SetFileOpen());
+    EXPECT_FALSE(std::filesystem::exists("CARDS.NEW"));
+    EXPECT_EQ(ReadBytes("CARDS.INF"), info);
+    EXPECT_EQ(WindowDepth, 0);
+  }
+}
+
+TEST_F(ChangeSetSizeTest, TheMessagesStandInsideTheFrame) {
+  OpenTestSet(8, "2");
+  TypeLine("5");
+  EXPECT_TRUE(StopsWaiting(ChangeSetSize));
+  EXPECT_EQ(TextFrom(13, 21, 63).find("Conversion complete."), 11u);
+  EXPECT_EQ(TextFrom(15, 21, 63).find("Press a key."), 15u);
+}
+
+TEST_F(ChangeSetSizeTest, AddCardsSeesTheNewSize) {
+  OpenTestSet(8, "2");
+  TypeLine("4");
+  TypeKey(Plain(' '));
+  ChangeSetSize();
+  TypeLine("5");
+  EXPECT_TRUE(StopsWaiting(AddCards));
+  EXPECT_EQ(TextFrom(13, 44, 73), "Please check your number!");
+  EXPECT_EQ(TextFrom(7, 5, 73), "Total cards:  4");
+}
+
+TEST_F(ChangeSetSizeTest, AStaleNewFileIsRebuilt) {
+  OpenTestSet(3, "2", Counts(3));
+  WriteBytes("CARDS.NEW", std::string(500, '\x7F'));
+  TypeLine("3");
+  TypeKey(Plain(' '));
+  ChangeSetSize();
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), Counts(3));
+  EXPECT_FALSE(std::filesystem::exists("CARDS.NEW"));
+}
+
+TEST_F(ChangeSetSizeTest, NumbersThatMakeNoSetAreRefusedBeforeAnyFileIsTouched) {
+  for (const std::string typed : {"0", "-3", "abc", "", "40000"}) {
+    OpenTestSet(3, "2", Counts(3));
+    TypeLine(typed);
+    EXPECT_TRUE(StopsWaiting(ChangeSetSize)) << typed;
+    EXPECT_NE(TextFrom(13, 21, 63).find("A set has 1 to 32767 cards."), std::string::npos) << typed;
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), Counts(3)) << typed;
+    EXPECT_FALSE(std::filesystem::exists("CARDS.NEW")) << typed;
+    EXPECT_EQ(TotalCards, 3);
+  }
+}
+
+TEST_F(ChangeSetSizeTest, ALowerCaseSetKeepsItsOneName) {
+  WriteSetFile("cards.set", Counts(3));
+  WriteBytes("cards.inf", "Lower case\r\n2\r\n");
+  StartMachine();
+  SetFileName = "cards.set";
+  LoadSet();
+  TypeLine("2");
+  TypeKey(Plain(' '));
+  ChangeSetSize();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"cards.inf", "cards.set"}));
+  EXPECT_EQ(SetFileName, "cards.set");
+  EXPECT_EQ(ReadSetFile("cards.set"), Counts(2));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "cards/change_sets_to_complete.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cards/add_cards.h"
+#include "open_test_set.h"
+#include "ui/windows.h"
+
+namespace {
+
+using keyboard::Plain;
+
+class ChangeSetsToCompleteTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(ChangeSetsToCompleteTest, ANewNumberIsWrittenWithTheFirstLineUnchanged) {
+  OpenTestSet(5, "2");
+  const std::string longName(300, 'N');
+  WriteBytes("CARDS.INF", longName + "\r\n2\r\n");
+  TypeLine("5");
+  TypeKey(Plain(' '));
+  ChangeSetsToComplete();
+  EXPECT_EQ(ReadBytes("CARDS.INF"), longName + "\r\n5\r\n");
+  EXPECT_EQ(SetsToComplete, 5);
+  EXPECT_EQ(SetsToCompleteText, "5");
+  EXPECT_FALSE(std::filesystem::exists("CARDS.INF.NEW"));
+  EXPECT_EQ(WindowDepth, 0);
+
+  // The next AddCards names the new number, and a reopened set reads it.
+  EXPECT_TRUE(StopsWaiting(AddCards));
+  EXPECT_EQ(TextFrom(8, 5, 73), "Making 5 sets.");
+  LoadSet();
+  EXPECT_EQ(SetsToComplete, 5);
+}
+
+TEST_F(ChangeSetsToCompleteTest, NumbersTheInfoFileCannotHoldAreRefused) {
+  for (const std::string typed : {"0", "100", "-2", "abc", "5 "}) {
+    OpenTestSet(5, "2");
+    TypeLine(typed);
+    EXPECT_TRUE(StopsWaiting(ChangeSetsToComplete)) << typed;
+    EXPECT_NE(TextFrom(13, 21, 63).find("Please type a number from 1 to 99."), std::string::npos) << typed;
+    EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
+    EXPECT_EQ(SetsToComplete, 2);
+  }
+}
+
+TEST_F(ChangeSetsToCompleteTest, AnEmptyLineOrEscChangesNothing) {
+  for (const auto& keys : std::vector<std::vector<keyboard::PcKey>>{{Plain(13)}, {Plain(27)},
+                                                                     {Plain('7'), Plain(27), Plain(27)}}) {
+    OpenTestSet(5, "2");
+    headless::TypeEach(keys);
+    ChangeSetsToComplete();
+    EXPECT_EQ(WindowDepth, 0);
+    EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
+    EXPECT_EQ(SetsToComplete, 2);
+  }
+}
+
+}  // namespace
