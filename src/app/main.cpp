@@ -9,6 +9,7 @@
 
 #include "app/startup.h"
 #include "app/version.h"
+#include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 #include "setfiles/open_set.h"
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
   // failure here cannot change how the program ends any more.
   try {
     CloseSetFile();
+  } catch (const program::ProgramEnd&) {
+  }
+  try {
+    printer::Close();
   } catch (const program::ProgramEnd&) {
   }
   terminal::Stop();

@@ -3,10 +3,12 @@
 #include "app/main_menu.h"
 #include "app/shell_state.h"
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "setfiles/choose_set.h"
 #include "setfiles/open_set.h"
 
 void RunProgram() {
+  printer::Open(printer::DestinationFromEnvironment());
   console::Clear();
   MainMenuRunning = false;
   ChooseSet();
@@ -14,4 +16,5 @@ void RunProgram() {
   MainMenu();
   ShowCursor();
   CloseSetFile();
+  printer::Close();
 }

@@ -4,10 +4,16 @@
 #include "cards/change_set_size.h"
 #include "cards/change_sets_to_complete.h"
 #include "cards/range_change.h"
+#include "reports/export_card_list.h"
+#include "reports/print_inventory.h"
+#include "reports/print_missing.h"
 
 void RunInformationItem(int) {}
 
-void RunPrinterItem(int) {}
+void RunPrinterItem(int item) {
+  if (item == 1) PrintInventory();
+  if (item == 2) PrintMissing();
+}
 
 void RunUtilityItem(int item) {
   switch (item) {
@@ -19,6 +25,9 @@ void RunUtilityItem(int item) {
       break;
     case 3:
       RangeChange();
+      break;
+    case 4:
+      ExportCardList();
       break;
     default:
       break;

@@ -1,0 +1,66 @@
+// The export is written under a temporary name and renamed over BaseName.TXT
+// only when it is complete, so a failure never leaves a half-written file in
+// the place of a good one. It cannot be cancelled once the first key is read.
+#include "reports/export_card_list.h"
+
+#include "app/text_limits.h"
+#include "app/version.h"
+#include "platform/dosfiles.h"
+#include "platform/keyboard.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+std::string CardColumn(int32_t card) {
+  const std::string number = Decimal(card);
+  std::string column = number + "      ";
+  if (number.size() == 1) column += "  ";
+  if (number.size() == 2) column += " ";
+  return column;
+}
+
+namespace {
+
+void WriteExport(dosfile::TextFile& file) {
+  dosfile::WriteLine(file, std::string("; CARDOLOG v") + kVersion + " Export for Set " + SetFileName);
+  dosfile::WriteLine(file, ";");
+  dosfile::WriteLine(file, ";Card    ");
+  dosfile::WriteLine(file, "");
+  std::string marks = ";----    ";
+  for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
+  dosfile::WriteLine(file, marks);
+  for (int32_t card = 1; card <= TotalCards; ++card) {
+    const std::string number = Decimal(card);
+    WriteAt(number, 20, 6);
+    ReadCardCount(card);
+    std::string line = CardColumn(card);
+    for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
+    dosfile::WriteLine(file, line);
+  }
+}
+
+}  // namespace
+
+void ExportCardList() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(12, 24, 10, 46, MakeAttr(14, 3), 4, 2, 1);
+  WindowTitle("Export Card List", 1);
+  WriteCentred("This exports a list of cards in active sets.", 2);
+  WriteCentred("Press a key when ready.", 4);
+  keyboard::ReadKey();
+  ClearWindow();
+  WriteAt("Processing #", 8, 6);
+  const std::string exportName = BaseName + ".TXT";
+  const std::string partName = BaseName + ".TXT.NEW";
+  dosfile::TextFile file;
+  dosfile::CreateText(file, partName);
+  WriteExport(file);
+  dosfile::Close(file);
+  dosfile::Replace(partName, exportName);
+  ClearWindow();
+  WriteCentred("Done!  Press a key.", 6);
+  keyboard::ReadKey();
+  CloseWindow();
+}

@@ -1,0 +1,34 @@
+#include "reports/print_inventory.h"
+
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "reports/report_page.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+void PrintInventory() {
+  if (!RequireOpenSet()) return;
+  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Printer:  Inventory Print", 1);
+  WriteAt("This prints a list of all cards in all open sets.", 3, 2);
+  WriteAt("Print Options:", 3, 4);
+  WriteAt("Press <ENTER> to print all sets.", 3, 6);
+  WriteAt("Press <ESC> to quit.", 3, 8);
+  if (keyboard::ReadKey() == 27) {
+    CloseWindow();
+    return;
+  }
+  console::SetBackground(1);
+  ClearWindow();
+  for (int32_t set = 1; set <= SetsToComplete; ++set) {
+    console::WriteLine("  Printing for Set #" + Decimal(set));
+    PrintReportPage(ReportKind::Inventory, set);
+  }
+  printer::Flush();
+  CloseWindow();
+}

@@ -1,0 +1,4 @@
+// "Print List of All Cards": one page per set to complete, listing the cards it holds.
+#pragma once
+
+void PrintInventory();

@@ -1,0 +1,36 @@
+// Unlike the inventory it first blanks the console window (the Printer
+// menu's interior), sets no console colour for its progress lines, and
+// leaves the console background red when it has printed.
+#include "reports/print_missing.h"
+
+#include "app/text_limits.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "reports/report_page.h"
+#include "setfiles/open_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+void PrintMissing() {
+  if (!RequireOpenSet()) return;
+  console::Clear();
+  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle("Printer:  Missing Report", 1);
+  WriteAt("This prints a list of all missing cards in all open sets.", 3, 2);
+  WriteCentred("Press <ENTER> to print or <ESC> to abort:", 5);
+  if (keyboard::ReadKey() == 27) {
+    CloseWindow();
+    return;
+  }
+  ClearWindow();
+  for (int32_t set = 1; set <= SetsToComplete; ++set) {
+    console::WriteLine("  Printing for Set #" + Decimal(set));
+    PrintReportPage(ReportKind::Missing, set);
+  }
+  printer::Flush();
+  CloseWindow();
+  console::SetBackground(4);
+}

@@ -1,0 +1,58 @@
+// The line end of a full grid line is written when the next card is
+// examined, listed or not, so a grid whose last line is full and followed by
+// unlisted cards ends with an empty line before the form feed.
+#include "reports/report_page.h"
+
+#include "app/text_limits.h"
+#include "app/version.h"
+#include "platform/printer.h"
+#include "setfiles/open_set.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+constexpr int kEntriesPerLine = 5;
+constexpr std::size_t kEntryWidth = 17;
+const char* const kLineEnd = "\r\n";
+
+void PrintLine(std::string_view text) {
+  printer::Write(Cut(text, kMaxLine));
+  printer::Write(kLineEnd);
+}
+
+}  // namespace
+
+bool ListsCard(ReportKind kind, int16_t count, int32_t set) {
+  return kind == ReportKind::Inventory ? count >= set : count < set;
+}
+
+std::string GridEntry(int32_t card) {
+  std::string entry = Decimal(card);
+  entry.append(entry.size() < kEntryWidth ? kEntryWidth - entry.size() : 1, ' ');
+  return entry;
+}
+
+void PrintReportPage(ReportKind kind, int32_t set) {
+  PrintLine("");
+  PrintLine(std::string("CARDOLOG v") + kVersion);
+  PrintLine(kind == ReportKind::Inventory ? "Report : Listing of all cards in set(s)."
+                                          : "Report : Listing of all cards missing in all sets.");
+  PrintLine("Set Name:  " + FullName + " (" + SetFileName + ")");
+  PrintLine("Makes " + SetsToCompleteText + " sets.");
+  PrintLine("");
+  PrintLine("Report for set #" + Decimal(set) + " of " + SetsToCompleteText);
+  PrintLine("");
+  int entries = 0;
+  for (int32_t card = 1; card <= TotalCards; ++card) {
+    ReadCardCount(card);
+    if (entries == kEntriesPerLine) {
+      printer::Write(kLineEnd);
+      entries = 0;
+    }
+    if (ListsCard(kind, CardCount, set)) {
+      printer::Write(GridEntry(card));
+      ++entries;
+    }
+  }
+  printer::Write("\r\n\f");
+}

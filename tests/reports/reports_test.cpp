@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "open_test_set.h"
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "platform/program.h"
+#include "reports/print_inventory.h"
+#include "reports/print_missing.h"
+#include "reports/report_page.h"
+#include "ui/windows.h"
+
+namespace {
+
+using keyboard::Plain;
+
+std::string Header(const std::string& line3, const std::string& sets, int set,
+                   const std::string& fullName = "Donruss 1986", const std::string& file = "CARDS.SET") {
+  return "\r\nCARDOLOG v2.01\r\n" + line3 + "\r\nSet Name:  " + fullName + " (" + file + ")\r\nMakes " + sets +
+         " sets.\r\n\r\nReport for set #" + std::to_string(set) + " of " + sets + "\r\n\r\n";
+}
+
+const std::string kInventory = "Report : Listing of all cards in set(s).";
+const std::string kMissing = "Report : Listing of all cards missing in all sets.";
+
+std::string Entries(std::initializer_list<int> cards) {
+  std::string out;
+  for (int c : cards) out += GridEntry(c);
+  return out;
+}
+
+const std::string kPageEnd = "\r\n\f";
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {}
+  void Print(void (*report)(), keyboard::PcKey key = Plain(13)) {
+    printer::Open("out.prn");
+    TypeKey(key);
+    report();
+    printer::Close();
+  }
+  TempDir dir_;
+};
+
+TEST_F(ReportsTest, GridEntriesAreSeventeenWide) {
+  EXPECT_EQ(GridEntry(7), "7" + std::string(16, ' '));
+  EXPECT_EQ(GridEntry(42), "42" + std::string(15, ' '));
+  EXPECT_EQ(GridEntry(999), "999" + std::string(14, ' '));
+  EXPECT_EQ(GridEntry(1000), "1000" + std::string(13, ' '));
+  EXPECT_EQ(GridEntry(32767), "32767" + std::string(12, ' '));
+}
+
+TEST_F(ReportsTest, TheWorkedExampleInventory) {
+  OpenTestSet(7, "2", {0, 2, 0, 1, 2, 1, 0, 2});
+  Print(PrintInventory);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kInventory, "2", 1) + Entries({1, 3, 4, 5, 7}) + kPageEnd +
+                                      Header(kInventory, "2", 2) + Entries({1, 4, 7}) + kPageEnd);
+  EXPECT_EQ(WindowDepth, 0);
+  EXPECT_EQ(console::TextAttr() & 0x70, 0x10);
+}
+
+TEST_F(ReportsTest, TheWorkedExampleMissing) {
+  OpenTestSet(7, "2", {0, 2, 0, 1, 2, 1, 0, 2});
+  Print(PrintMissing);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kMissing, "2", 1) + Entries({2, 6}) + kPageEnd + Header(kMissing, "2", 2) +
+                                      Entries({2, 3, 5, 6}) + kPageEnd);
+  EXPECT_EQ(console::TextAttr() & 0x70, 0x40) << "a printed missing report leaves the background red";
+}
+
+TEST_F(ReportsTest, AFullLineFollowedByUnlistedCardsEndsWithAnEmptyLine) {
+  OpenTestSet(6, "1", {0, 1, 1, 1, 1, 1, 0});
+  Print(PrintInventory);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kInventory, "1", 1) + Entries({1, 2, 3, 4, 5}) + "\r\n" + kPageEnd);
+}
+
+TEST_F(ReportsTest, LinesOfFiveAndTwoPagesInARow) {
+  std::vector<int16_t> records{0};
+  for (int i = 1; i <= 12; ++i) records.push_back(1);
+  OpenTestSet(12, "2", records);
+  Print(PrintMissing);
+  const std::string grid = Entries({1, 2, 3, 4, 5}) + "\r\n" + Entries({6, 7, 8, 9, 10}) + "\r\n" + Entries({11, 12});
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kMissing, "2", 1) + kPageEnd + Header(kMissing, "2", 2) + grid + kPageEnd);
+}
+
+TEST_F(ReportsTest, CountsOutsideTheSets) {
+  OpenTestSet(3, "2", {0, -4, 9, 1});
+  Print(PrintInventory);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kInventory, "2", 1) + Entries({2, 3}) + kPageEnd +
+                                      Header(kInventory, "2", 2) + Entries({2}) + kPageEnd);
+  std::filesystem::remove("out.prn");
+  Print(PrintMissing);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kMissing, "2", 1) + Entries({1}) + kPageEnd + Header(kMissing, "2", 2) +
+                                      Entries({1, 3}) + kPageEnd);
+}
+
+TEST_F(ReportsTest, NoCardsAndNoSets) {
+  OpenTestSet(0, "2");
+  Print(PrintInventory);
+  EXPECT_EQ(ReadBytes("out.prn"), Header(kInventory, "2", 1) + kPageEnd + Header(kInventory, "2", 2) + kPageEnd);
+
+  for (const std::string sets : {"0", "x", "-3"}) {
+    OpenTestSet(5, sets, {0, 1, 1, 1, 1, 1});
+    Print(PrintInventory);
+    Print(PrintMissing);
+    EXPECT_FALSE(std::filesystem::exists("out.prn")) << sets << ": nothing printed, no file made";
+    EXPECT_EQ(console::TextAttr() & 0x70, 0x40) << sets;
+  }
+}
+
+TEST_F(ReportsTest, EscPrintsNothing) {
+  OpenTestSet(5, "2", {0, 1, 1, 1, 1, 1});
+  console::SetBackground(5);
+  Print(PrintInventory, Plain(27));
+  Print(PrintMissing, Plain(27));
+  EXPECT_FALSE(std::filesystem::exists("out.prn"));
+  EXPECT_EQ(console::TextAttr() & 0x70, 0x50) << "Esc changes no console colour";
+  EXPECT_EQ(WindowDepth, 0);
+}
+
+TEST_F(ReportsTest, AnExtendedKeyStartsTheReportAndLeavesItsScanCode) {
+  OpenTestSet(2, "1", {0, 1, 1});
+  Print(PrintInventory, keyboard::Extended(59));
+  EXPECT_TRUE(std::filesystem::exists("out.prn"));
+  ASSERT_TRUE(keyboard::KeyPressed());
+  EXPECT_EQ(keyboard::ReadKey(), 59);
+}
+
+TEST_F(ReportsTest, ALongFullNameCutsLineFour) {
+  for (int length : {243, 244, 300}) {
+    const std::string name(static_cast<std::size_t>(length), 'n');
+    OpenTestSet(1, "1", {0, 0});
+    WriteBytes("CARDS.INF", name + "\r\n1\r\n");
+    LoadSet();
+    Print(PrintMissing);
+    const std::string printed = ReadBytes("out.prn");
+    const std::string line4 = ("Set Name:  " + name.substr(0, 255) + " (CARDS.SET)").substr(0, 255);
+    EXPECT_NE(printed.find("\r\n" + line4 + "\r\n"), std::string::npos) << length;
+    std::filesystem::remove("out.prn");
+  }
+}
+
+TEST_F(ReportsTest, ReportsAreAppendedNeverOverwritten) {
+  WriteBytes("out.prn", "earlier report\f");
+  OpenTestSet(1, "1", {0, 1});
+  Print(PrintInventory);
+  EXPECT_EQ(ReadBytes("out.prn"), "earlier report\f" + Header(kInventory, "1", 1) + Entries({1}) + kPageEnd);
+}
+
+TEST_F(ReportsTest, PrintingIntoAPipe) {
+  OpenTestSet(1, "1", {0, 1});
+  printer::Open("|cat > piped.prn");
+  TypeKey(Plain(13));
+  PrintInventory();
+  printer::Close();
+  EXPECT_EQ(ReadBytes("piped.prn"), Header(kInventory, "1", 1) + Entries({1}) + kPageEnd);
+}
+
+TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
+  struct Case {
+    std::string destination;
+    int code;
+  };
+  const Case cases[] = {{"/dev/full", 101}, {"no/such/dir/out.prn", 160}, {"|exit 0", 160}};
+  for (const Case& c : cases) {
+    OpenTestSet(2000, "3", std::vector<int16_t>(2001, 1));
+    printer::Open(c.destination);
+    TypeKey(Plain(13));
+    try {
+      PrintInventory();
+      printer::Close();
+      FAIL() << c.destination << " did not fail";
+    } catch (const program::ProgramEnd& end) {
+      EXPECT_EQ(end.code, c.code) << c.destination;
+      EXPECT_NE(end.message.find("print to " + c.destination), std::string::npos) << end.message;
+    }
+    printer::Open("out.prn");
+  }
+}
+
+}  // namespace
