@@ -1,6 +1,7 @@
-// Items whose operations do not exist yet return at once.
+// The operations behind the sub-menus' items.
 #include "app/sub_menu_actions.h"
 
+#include "app/info_screens.h"
 #include "cards/change_set_size.h"
 #include "cards/change_sets_to_complete.h"
 #include "cards/range_change.h"
@@ -8,7 +9,11 @@
 #include "reports/print_inventory.h"
 #include "reports/print_missing.h"
 
-void RunInformationItem(int) {}
+void RunInformationItem(int item) {
+  if (item == 1) ShowVersionInfo();
+  if (item == 2) ShowEchoInfo();
+  if (item == 3) ShowSupportInfo();
+}
 
 void RunPrinterItem(int item) {
   if (item == 1) PrintInventory();

@@ -72,6 +72,7 @@ TEST(SubMenus, ThePrinterMenuClosesOnEnterAtOnce) {
 TEST(SubMenus, AfterAnItemTheBarStaysOnIt) {
   StartMachine();
   TypeKey(Plain(13));  // "Version Information"
+  TypeKey(Plain(' '));  // closes it
   EXPECT_TRUE(StopsWaiting(InformationMenu));
   EXPECT_EQ(AttrAt(13, 30), 0x70);
   EXPECT_EQ(WindowDepth, 1);

@@ -1,0 +1,94 @@
+// Window lines are placed in the window's colours; the information texts are
+// console lines, in the console colours of the moment.
+#include "app/info_screens.h"
+
+#include <string>
+
+#include "app/version.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "ui/attr.h"
+#include "ui/windows.h"
+#include "ui/wintext.h"
+
+namespace {
+
+const char* const kEchoText[] = {
+    "  Collectors who use CARDOLOG talk about",  "  sets, checklists and the program itself",
+    "  where the project keeps its source: its", "  public repository has an issue tracker",
+    "  open to everyone.  Reading it needs no",  "  account and no dialling in; a web",
+    "  browser is enough.  The README that",     "  comes with the program says where.",
+};
+
+const char* const kSupportAsk[] = {
+    " Questions about CARDOLOG, and wishes for",
+    " new features, are welcome.  Every one is",
+    " read, and good ideas find their way into",
+    " the program.  You can reach us through:",
+};
+const char* const kSupportWays[] = {
+    "  the project's issue tracker,",
+    "  a pull request with your change, or",
+    "  the project's discussion pages.",
+};
+const char* const kSupportPreferred[] = {
+    " The issue tracker is preferred: there",
+    " others see your question, and the answer",
+    " helps them too.  Please give the version",
+    " you use (see Version Information).",
+};
+
+void WhiteOnBlue() {
+  console::SetTextColour(15);
+  console::SetBackground(1);
+}
+
+void OpenInfoWindow(int row, int column, int height, int width, std::string_view title) {
+  OpenWindow(row, column, height, width, MakeAttr(15, 1), 4, 2, 1);
+  WindowTitle(title, 1);
+}
+
+template <std::size_t N>
+void WriteGroup(const char* const (&lines)[N]) {
+  for (const char* line : lines) console::WriteLine(line);
+  console::WriteLine();
+}
+
+}  // namespace
+
+void ShowVersionInfo() {
+  WhiteOnBlue();
+  OpenInfoWindow(14, 45, 9, 29, "Version Information");
+  WriteCentred(std::string("CARDOLOG v") + kVersion, 2);
+  WriteCentred("The CARDOLOG project", 4);
+  WriteCentred("Press a key.", 7);
+  keyboard::ReadKey();
+  CloseWindow();
+}
+
+void ShowEchoInfo() {
+  WhiteOnBlue();
+  OpenInfoWindow(2, 15, 15, 46, "Card Echo Information");
+  console::WriteLine();
+  console::WriteLine();
+  console::SetTextColour(14);
+  WriteGroup(kEchoText);
+  WriteCentred("Press any key.", 13);
+  keyboard::ReadKey();
+  console::SetTextColour(15);
+  CloseWindow();
+}
+
+void ShowSupportInfo() {
+  WhiteOnBlue();
+  OpenInfoWindow(2, 15, 20, 46, "Program Support");
+  console::WriteLine();
+  console::WriteLine();
+  console::SetTextColour(14);
+  WriteGroup(kSupportAsk);
+  WriteGroup(kSupportWays);
+  WriteGroup(kSupportPreferred);
+  WriteCentred("Press any key.", 18);
+  keyboard::ReadKey();
+  CloseWindow();
+}
