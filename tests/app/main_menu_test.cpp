@@ -5,6 +5,7 @@
 #include "app/shell_state.h"
 #include "golden.h"
 #include "machine.h"
+#include "open_test_set.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "ui/windows.h"
@@ -89,15 +90,28 @@ TEST(MainMenu, EscAndQuitItemEndAtTheFarewellWindow) {
   }
 }
 
-TEST(MainMenu, ItemsWithoutOperationsReturnToTheirItem) {
+TEST(MainMenu, AfterEachOperationTheBarIsBackOnItsItem) {
+  TempDir dir;
+  using keyboard::Plain;
+  const std::vector<std::vector<keyboard::PcKey>> finish = {
+      {Plain('X'), Plain(13)},                         // Add Cards: X ends the entry
+      {Plain('n')},                                    // Create a New Set: declined
+      {Plain('1'), Plain(13), Plain(27), Plain(' ')},  // Edit Card: card 1, Esc, the count window
+      {Plain(27)},                                     // the Information menu
+      {Plain(27)},                                     // the Printer menu
+      {Plain(13)},                                     // Load a New File: the one set listed
+      {Plain(27)},                                     // the Utility menu
+  };
   for (int item = 1; item <= 7; ++item) {
-    StartMachine();
+    OpenTestSet(5, "2");
     for (int i = 1; i < item; ++i) TypeExtended(Down);
-    TypeKey(keyboard::Plain(13));
+    TypeKey(Plain(13));
+    headless::TypeEach(finish[static_cast<std::size_t>(item - 1)]);
     RunMenuUntilKeysRunOut();
     EXPECT_EQ(Menu.Chosen, item);
     EXPECT_EQ(AttrAt(10 + item, 30), 0x70) << "bar back on item " << item;
-    EXPECT_EQ(WindowDepth, 2);
+    EXPECT_EQ(WindowDepth, 2) << "item " << item;
+    EXPECT_EQ(headless::KeysLeft(), 0u) << "item " << item;
   }
 }
 
@@ -119,7 +133,11 @@ TEST(MainMenu, RedrawLeavesTheSameTwoWindowsAndTheBarsItem) {
 }
 
 TEST(Program, EscAtStartEndsWithExitCodeZeroAndTheCursorVisible) {
+  TempDir dir;
+  WriteSetFile("CARDS.SET", {0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n1\r\n");
   StartMachine();
+  TypeKey(keyboard::Plain(13));  // the set
   TypeKey(keyboard::Plain(27));
   EXPECT_EQ(RunProgramToEnd(), 0);
   EXPECT_TRUE(video::CursorVisible());

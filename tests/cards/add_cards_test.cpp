@@ -183,13 +183,9 @@ TEST_F(AddCardsTest, TypedTextReachingColumnFortyIsOverwrittenByTheVerdict) {
 TEST_F(AddCardsTest, WithoutAnOpenSetTheOperationIsRefused) {
   WriteSetFile("CARDS.SET", std::vector<int16_t>(4, 0));
   StartMachine();
-  TypeKey(keyboard::Plain(' '));
-  try {
-    AddCards();
-    FAIL() << "the refusal should wait for a key";
-  } catch (const headless::KeysExhausted&) {
-  }
+  EXPECT_TRUE(StopsWaiting(AddCards)) << "the refusal waits for a key";
   EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
+  EXPECT_EQ(RowBytes(15, 23, 56), "Choose one with \"Load a New File\".");
   StartMachine();
   TypeKey(keyboard::Plain(' '));
   AddCards();

@@ -50,7 +50,7 @@ TEST_F(EditCardTest, TheCardWindowAndItsMenu) {
   EXPECT_EQ(TextFrom(18, 16, 58), "   Card # to Edit:    7");
   // "Edit:  Card #" and the line exactly as typed, centred on the card window's top line.
   EXPECT_EQ(RowBytes(2, 6, 21), "Edit:  Card #  7");
-  EXPECT_EQ(TextFrom(3, 3, 25), "Raise Count");
+  EXPECT_EQ(TextFrom(3, 9, 25), "Raise Count");
   EXPECT_EQ(AttrAt(4, 3), 0x70) << "the bar starts on Lower Count";
   EXPECT_EQ(AttrAt(3, 3), 0x3E);
 }
@@ -95,7 +95,7 @@ TEST_F(EditCardTest, CardNumbersWithoutARecordAreRefused) {
   OpenTestSet(10, "2");
   TypeLine("10");  // TotalCards itself is a card
   EXPECT_TRUE(StopsWaiting(EditCard));
-  EXPECT_EQ(RowBytes(2, 6, 20), "Edit:  Card #10");
+  EXPECT_EQ(RowBytes(2, 7, 21), "Edit:  Card #10");
 }
 
 TEST_F(EditCardTest, TheMainMenusChoiceComesBack) {

@@ -72,9 +72,10 @@ TEST_F(RangeChangeTest, TheQuestionsAndTheirAnswers) {
   TypeKey(Plain('n'));
   TypeKey(Plain('d'));
   EXPECT_TRUE(StopsWaiting(RangeChange));
+  // The 60-character question wraps its "? " onto the next line of the
+  // 58-column interior, and the answers scroll the first lines away.
   EXPECT_EQ(Interior(),
-            "|Confirm change for every card (Y/N/Q)? No.||Do you wish to increase or decrease the # of cards (I/D/Q|? "
-            "Decrease.||");
+            "|Do you wish to increase or decrease the # of cards (I/D/Q)|? Decrease.||Decrease by how much per card :|");
 }
 
 TEST_F(RangeChangeTest, YesNoQuitOnFiveToSeven) {
@@ -95,8 +96,9 @@ TEST_F(RangeChangeTest, PerCardQuestions) {
   Answer("5", "7", 'Y', 'I', "1");
   TypeKey(Plain('Y'));
   EXPECT_TRUE(StopsWaiting(RangeChange));
-  EXPECT_EQ(TextFrom(6, 2, 59), " Change Card #5 (Y/N/Q)? Yes.");
-  EXPECT_EQ(TextFrom(7, 2, 59), " Change Card #6 (Y/N/Q)?");
+  // Clearing the window leaves the cursor on its last line, where the questions scroll up.
+  EXPECT_EQ(TextFrom(9, 2, 59), " Change Card #5 (Y/N/Q)? Yes.");
+  EXPECT_EQ(TextFrom(10, 2, 59), " Change Card #6 (Y/N/Q)?");
 }
 
 TEST_F(RangeChangeTest, AnyOtherKeyAtTheFirstQuestionsQuitsBeforeAnyChange) {
@@ -121,21 +123,24 @@ TEST_F(RangeChangeTest, AnyOtherKeyAtTheFirstQuestionsQuitsBeforeAnyChange) {
 
 TEST_F(RangeChangeTest, RangesAndAmountsWithoutRecordsAreRefused) {
   struct Case {
-    std::string low, high, amount;
+    std::string low, high, amount;  // no amount: the range itself is refused
   };
-  const Case cases[] = {{"-1", "3", "1"}, {"1", "10", "1"}, {"40000", "3", "1"}, {"1", "70000", "1"},
+  const Case cases[] = {{"-1", "3", ""}, {"1", "10", ""}, {"40000", "3", ""}, {"1", "70000", ""},
                         {"1", "3", "40000"}, {"1", "3", "-32769"}};
   for (const Case& c : cases) {
     OpenTestSet(9, "2", std::vector<int16_t>(10, 2));
-    Answer(c.low, c.high, 'N', 'I', c.amount);
+    if (c.amount.empty()) {
+      TypeKey(Plain(' '));
+      TypeLine(c.low);
+      TypeLine(c.high);
+    } else {
+      Answer(c.low, c.high, 'N', 'I', c.amount);
+    }
     EXPECT_TRUE(StopsWaiting(RangeChange)) << c.low << ".." << c.high << " by " << c.amount;
+    const std::string message = c.amount.empty() ? "Card numbers run from 0 to 9." : "The amount must lie in -32768 to 32767.";
+    EXPECT_NE(TextFrom(7, 2, 59).find(message), std::string::npos) << c.low << ".." << c.high << " by " << c.amount;
     EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(10, 2)) << c.low << ".." << c.high;
-    TypeKey(Plain(' '));
   }
-  OpenTestSet(9, "2");
-  Answer("1", "10", 'N', 'I', "1");
-  EXPECT_TRUE(StopsWaiting(RangeChange));
-  EXPECT_EQ(TextFrom(7, 2, 59).find("Card numbers run from 0 to 9."), 15u);
 }
 
 TEST_F(RangeChangeTest, CountsStopAtTheLimitsOfSixteenBits) {

@@ -99,6 +99,7 @@ TEST_F(ReportsTest, NoCardsAndNoSets) {
   OpenTestSet(0, "2");
   Print(PrintInventory);
   EXPECT_EQ(ReadBytes("out.prn"), Header(kInventory, "2", 1) + kPageEnd + Header(kInventory, "2", 2) + kPageEnd);
+  std::filesystem::remove("out.prn");
 
   for (const std::string sets : {"0", "x", "-3"}) {
     OpenTestSet(5, sets, {0, 1, 1, 1, 1, 1});

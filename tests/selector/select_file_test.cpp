@@ -89,6 +89,7 @@ TEST_F(SelectFileTest, PointerArithmetic) {
       {1, {Extended(Up), Extended(Down), Extended(Left), Extended(Right)}, 1},
   };
   for (const Case& c : cases) {
+    dir_.Empty();
     StartMachine();
     MakeSets(c.names);
     std::vector<keyboard::PcKey> keys = c.moves;
@@ -192,6 +193,7 @@ TEST_F(SelectFileTest, OtherKeysLeaveThePointer) {
 TEST_F(SelectFileTest, NamesThatAreNoDosNamesAreTakenWhole) {
   const std::string names[] = {"a twenty char name.set", "my cards.set", "bell\x07here.set", "nl\nname.set"};
   for (const std::string& name : names) {
+    dir_.Empty();
     StartMachine();
     WriteBytes(name, "");
     const Result r = Select({Plain(13)});

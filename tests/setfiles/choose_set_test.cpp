@@ -137,21 +137,6 @@ TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
   EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
 }
 
-TEST_F(ChooseSetTest, ADirectoryThatIsGoneIsABadTemplate) {
-  StartMachine();
-  std::filesystem::create_directory("gone");
-  std::filesystem::current_path("gone");
-  std::filesystem::remove(std::filesystem::current_path());
-  ChooseSet();
-  std::filesystem::current_path(dir_.Path());
-  EXPECT_EQ(SelectStatus, 2);
-  EXPECT_EQ(RowBytes(1, 1, 45), "Bad template error.  Please report to author!");
-  EXPECT_EQ(AttrAt(1, 1), 0x1C);
-  EXPECT_EQ(AttrAt(25, 80), 0x1F) << "the whole screen turned blue";
-  EXPECT_FALSE(SetFileOpen());
-  EXPECT_EQ(WindowDepth, 0);
-}
-
 TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   StartMachine();

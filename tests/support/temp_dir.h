@@ -26,6 +26,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  // Removes everything in the directory, for the next case of a table.
+  void Empty() const {
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(entry.path());
+  }
 
  private:
   std::filesystem::path path_;
