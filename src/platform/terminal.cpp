@@ -120,6 +120,9 @@ class TerminalBackend : public platform::Backend {
   bool Live() const override { return true; }
 
   void Shutdown() override {
+    // The program may end without waiting for a key, the one point at which
+    // the last frame is otherwise sure to be shown.
+    Present();
     curs_set(1);
     endwin();
     delscreen(screen_);

@@ -1,0 +1,360 @@
+// The pseudo-terminal harness. The child's environment and argument vectors
+// are built before the fork, so that the child only calls async-signal-safe
+// functions before exec. The parent owns the pty master from the fork until
+// HangUp or the destructor; the child is reaped exactly once.
+#include "pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace ptyterm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::string Utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+// -1 for the default colour, the palette index, or -2 for a direct RGB colour.
+int ColourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;
+}
+
+std::vector<std::string> ChildEnvironment(const Options& options) {
+  std::vector<std::string> removed = options.unset;
+  removed.push_back("LINES");
+  removed.push_back("COLUMNS");
+  for (const auto& [name, value] : options.env) removed.push_back(name);
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    if (std::find(removed.begin(), removed.end(), name) == removed.end()) env.emplace_back(text);
+  }
+  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
+
+}  // namespace
+
+const Cell& ScreenShot::CellAt(int row, int column) const {
+  static const Cell kOutside;
+  if (row < 1 || row > rows || column < 1 || column > columns) return kOutside;
+  return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
+}
+
+std::string ScreenShot::RowText(int row) const {
+  std::string out;
+  for (int column = 1; column <= columns; ++column) out += CellAt(row, column).text;
+  return out;
+}
+
+std::string ScreenShot::Text() const {
+  std::string out;
+  for (int row = 1; row <= rows; ++row) out += RowText(row) + "\n";
+  return out;
+}
+
+int ScreenShot::FindRow(std::string_view text) const {
+  for (int row = 1; row <= rows; ++row)
+    if (RowText(row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
+PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_(options.columns) {
+  std::vector<std::string> argStrings{options.program};
+  argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> envStrings = ChildEnvironment(options);
+  std::vector<char*> argv = Pointers(argStrings);
+  std::vector<char*> envp = Pointers(envStrings);
+  const char* workdir = options.workdir.empty() ? nullptr : options.workdir.c_str();
+
+  vt_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &PtyTerminal::OnOutput, this);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, &PtyTerminal::OnTermProp,
+                                                  nullptr, nullptr, nullptr, nullptr};
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) {
+    vterm_free(vt_);
+    throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  }
+  if (pid_ == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGWINCH}) signal(s, SIG_DFL);
+    if (workdir != nullptr && chdir(workdir) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    static const char kFailed[] = "pty_terminal: exec failed\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
+    _exit(127);
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  char path[128];
+  if (ptsname_r(master_, path, sizeof path) == 0) slavePath_ = path;
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  if (master_ >= 0) close(master_);
+  vterm_free(vt_);
+}
+
+void PtyTerminal::OnOutput(const char* bytes, size_t len, void* user) {
+  static_cast<PtyTerminal*>(user)->WriteAll(bytes, len);
+}
+
+int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* self = static_cast<PtyTerminal*>(user);
+  if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+  return 1;
+}
+
+// Stops just before the last byte of each leave sequence, while the terminal
+// still shows the alternate screen, to keep a copy of it.
+void PtyTerminal::Feed(const char* bytes, std::size_t len) {
+  const std::string window = fedTail_ + std::string(bytes, len);
+  const std::size_t tail = fedTail_.size();
+  std::size_t written = 0;
+  for (std::size_t pos = window.find(kLeaveAltScreen); pos != std::string::npos;
+       pos = window.find(kLeaveAltScreen, pos + 1)) {
+    const std::size_t last = pos + kLeaveAltScreen.size() - 1 - tail;  // index of its final byte in bytes
+    vterm_input_write(vt_, bytes + written, last - written);
+    written = last;
+    if (altScreen_) altAtLeave_ = Snapshot();
+  }
+  vterm_input_write(vt_, bytes + written, len - written);
+  const std::size_t keep = std::min(window.size(), kLeaveAltScreen.size() - 1);
+  fedTail_ = window.substr(window.size() - keep);
+}
+
+void PtyTerminal::WriteAll(const char* bytes, std::size_t len) {
+  while (len > 0 && !closed_) {
+    const ssize_t n = write(master_, bytes, len);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // the program is gone; its keys do not matter any more
+    }
+    bytes += n;
+    len -= static_cast<std::size_t>(n);
+  }
+}
+
+bool PtyTerminal::ReadOnce(int waitMs) {
+  if (closed_) return false;
+  pollfd fd{master_, POLLIN, 0};
+  const int ready = poll(&fd, 1, waitMs);
+  if (ready <= 0) return true;
+  char buffer[8192];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    bytesReceived_ += static_cast<std::size_t>(n);
+    Feed(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  closed_ = true;  // EIO: every slave descriptor is closed
+  return false;
+}
+
+bool PtyTerminal::PumpUntilQuiet(int quietMs, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto lastData = Clock::now();
+  for (;;) {
+    const std::size_t before = bytesReceived_;
+    const auto quietEnd = lastData + std::chrono::milliseconds(quietMs);
+    if (Clock::now() >= quietEnd) return true;
+    if (Clock::now() >= deadline) return false;
+    if (!ReadOnce(std::min(MsLeft(quietEnd), MsLeft(deadline)) + 1)) return false;
+    if (bytesReceived_ != before) lastData = Clock::now();
+  }
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (closed_ || Clock::now() >= deadline) return false;
+    ReadOnce(std::min(MsLeft(deadline), 20));
+  }
+}
+
+bool PtyTerminal::WaitForInputTaken(int timeoutMs) {
+  return WaitUntil(
+      [&] {
+        // Bytes waiting in the slave's input queue are what the program has not read.
+        const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int waiting = -1;
+        const bool known = ioctl(fd, FIONREAD, &waiting) == 0;
+        close(fd);
+        return known && waiting == 0;
+      },
+      timeoutMs);
+}
+
+bool PtyTerminal::WaitForText(std::string_view text, int timeoutMs) {
+  return WaitUntil([&] { return FindRow(text) != 0; }, timeoutMs);
+}
+
+std::optional<ExitStatus> PtyTerminal::WaitForExit(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Reap(false);
+    if (status_ && closed_) return status_;
+    if (Clock::now() >= deadline) return status_;  // the output may be incomplete
+    if (closed_) {
+      usleep(1000);
+    } else {
+      ReadOnce(std::min(MsLeft(deadline), 10));
+    }
+  }
+}
+
+void PtyTerminal::Reap(bool block) {
+  if (status_ || pid_ <= 0) return;
+  int raw = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid_, &raw, block ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return;
+  ExitStatus status;
+  status.exited = WIFEXITED(raw);
+  if (status.exited) status.code = WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) status.signal = WTERMSIG(raw);
+  status_ = status;
+}
+
+Cell PtyTerminal::CellAt(int row, int column) const {
+  VTermScreenCell raw{};
+  Cell cell;
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) return cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+  if (raw.chars[0] != 0 && raw.chars[0] != static_cast<uint32_t>(-1)) cell.ch = raw.chars[0];
+  cell.text = Utf8(cell.ch);
+  cell.fg = ColourIndex(raw.fg, true);
+  cell.bg = ColourIndex(raw.bg, false);
+  cell.bold = raw.attrs.bold;
+  cell.blink = raw.attrs.blink;
+  cell.reverse = raw.attrs.reverse;
+  cell.underline = raw.attrs.underline != 0;
+  return cell;
+}
+
+ScreenShot PtyTerminal::Snapshot() const {
+  ScreenShot shot;
+  shot.rows = rows_;
+  shot.columns = columns_;
+  shot.cells.reserve(static_cast<std::size_t>(rows_ * columns_));
+  for (int row = 1; row <= rows_; ++row)
+    for (int column = 1; column <= columns_; ++column) shot.cells.push_back(CellAt(row, column));
+  return shot;
+}
+
+std::string PtyTerminal::RowText(int row) const {
+  std::string out;
+  for (int column = 1; column <= columns_; ++column) out += CellAt(row, column).text;
+  return out;
+}
+
+std::string PtyTerminal::ScreenText() const { return Snapshot().Text(); }
+
+int PtyTerminal::FindRow(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (RowText(row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
+void PtyTerminal::PressKey(VTermKey key, VTermModifier mod) { vterm_keyboard_key(vt_, key, mod); }
+
+void PtyTerminal::TypeChar(char32_t ch, VTermModifier mod) {
+  vterm_keyboard_unichar(vt_, static_cast<uint32_t>(ch), mod);
+}
+
+void PtyTerminal::TypeText(std::string_view ascii) {
+  for (char ch : ascii) TypeChar(static_cast<unsigned char>(ch));
+}
+
+void PtyTerminal::SendBytes(std::string_view bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+void PtyTerminal::SendSignal(int signal) {
+  if (!status_) kill(pid_, signal);
+}
+
+void PtyTerminal::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  closed_ = true;
+}
+
+void PtyTerminal::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+}  // namespace ptyterm

@@ -1,0 +1,157 @@
+// The child of RunCaptured gets fresh descriptors 0, 1 and 2 and nothing else
+// of the test's; the parent drains every pipe until the child has ended, so a
+// chatty child cannot block on a full pipe.
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+// Read by the leak checker of a sanitizer build, ignored otherwise.
+const std::string kLeakSuppressions =
+    "suppressions=" + (std::filesystem::path(__FILE__).parent_path() / "lsan.supp").string() +
+    ":print_suppressions=0";
+
+const std::vector<std::pair<std::string, std::string>> kDefaults = {
+    {"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}, {"LSAN_OPTIONS", kLeakSuppressions}};
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cardolog-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+Session::Session(const Launch& launch) {
+  ptyterm::Options options;
+  options.program = CARDOLOG_BINARY;
+  options.args = launch.args;
+  options.workdir = dir.path;
+  options.rows = launch.rows;
+  options.columns = launch.columns;
+  options.unset = {"NO_COLOR", "CARDOLOG_PACING"};
+  if (!launch.paced) options.env.emplace_back("CARDOLOG_PACING", "off");
+  for (const auto& [name, value] : kDefaults) {
+    bool overridden = false;
+    for (const auto& extra : launch.env) overridden = overridden || extra.first == name;
+    if (!overridden) options.env.emplace_back(name, value);
+  }
+  options.env.insert(options.env.end(), launch.env.begin(), launch.env.end());
+  term = std::make_unique<ptyterm::PtyTerminal>(options);
+}
+
+bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why) {
+  const bool shown = term.WaitForText("Quit CARDOLOG") && term.PumpUntilQuiet(50);
+  if (!shown && why != nullptr) *why = "no main screen; the terminal shows:\n" + term.ScreenText();
+  return shown;
+}
+
+std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const std::string& workdir,
+                                    Streams streams) {
+  const bool anyTerminal = streams.stdinTerminal || streams.stdoutTerminal;
+  int outPipe[2], errPipe[2];
+  int ptyMaster = -1, ptySlave = -1;
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  if (anyTerminal && openpty(&ptyMaster, &ptySlave, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+
+  std::vector<std::string> argStrings{CARDOLOG_BINARY};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::strncmp(*entry, "TERM=", 5) != 0) envStrings.emplace_back(*entry);
+  envStrings.emplace_back("TERM=xterm-256color");
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int devNull = open("/dev/null", O_RDONLY);
+    dup2(streams.stdinTerminal ? ptySlave : devNull, STDIN_FILENO);
+    dup2(streams.stdoutTerminal ? ptySlave : outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    if (chdir(workdir.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (ptySlave >= 0) close(ptySlave);
+
+  Captured result;
+  struct Source {
+    int fd;
+    std::string* sink;
+  };
+  std::vector<Source> open{{outPipe[0], &result.out}, {errPipe[0], &result.err}};
+  if (ptyMaster >= 0) open.push_back({ptyMaster, &result.terminal});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!open.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::vector<pollfd> fds;
+    for (const Source& s : open) fds.push_back({s.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), 50) < 0) continue;
+    for (std::size_t i = fds.size(); i-- > 0;) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        open[i].sink->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);  // EOF, or EIO on a pty whose slave is closed
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  const bool timedOut = !open.empty();
+  for (const Source& s : open) close(s.fd);
+  int raw = 0;
+  if (timedOut) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+    return std::nullopt;
+  }
+  waitpid(pid, &raw, 0);
+  result.status.exited = WIFEXITED(raw);
+  if (result.status.exited) result.status.code = WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) result.status.signal = WTERMSIG(raw);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace e2e

@@ -1,0 +1,63 @@
+// What every end-to-end test needs: the real binary in a fresh temporary
+// working directory, under a pty terminal or with its output captured.
+// The directory lives as long as the Session and is removed with it.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace e2e {
+
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
+
+struct Launch {
+  std::vector<std::pair<std::string, std::string>> env;  // on top of the defaults below
+  std::vector<std::string> args;
+  int rows = 25;
+  int columns = 80;
+  bool paced = false;  // the default drawing pace instead of CARDOLOG_PACING=off
+};
+
+// CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset
+// unless launch.env says otherwise.
+struct Session {
+  explicit Session(const Launch& launch = {});
+  TempDir dir;
+  std::unique_ptr<ptyterm::PtyTerminal> term;
+};
+
+// Starts CARDOLOG and waits for the main menu with its light bar; false
+// (and a description of the screen) when it does not come.
+bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why);
+
+struct Captured {
+  ptyterm::ExitStatus status;
+  std::string out;       // what reached stdout when it was a pipe
+  std::string err;
+  std::string terminal;  // what reached the pty, when stdin or stdout was one
+};
+
+struct Streams {
+  bool stdinTerminal = false;   // else /dev/null
+  bool stdoutTerminal = false;  // else a pipe; stderr is always a pipe
+};
+
+// Runs CARDOLOG in workdir with TERM=xterm-256color; nullopt when it does
+// not end in time.
+std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const std::string& workdir,
+                                    Streams streams = {});
+
+// The rows of text, one per element, without trailing blanks.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,213 @@
+// The other ways a run goes: ended by a signal or by the terminal going away,
+// a terminal too small or resized, and the command line.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::PtyTerminal;
+
+struct SignalCase {
+  const char* name;
+  std::function<void(PtyTerminal&)> end;
+  int exitCode;
+};
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+// The terminal is given back and the last screen stays on it, whatever ends the run.
+TEST_P(EndedBySignal, ExitsWith128PlusSignalAndLeavesTheScreen) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CellAt(12, 40).bg == 7; }));
+  t.PumpUntilQuiet(30);
+
+  GetParam().end(t);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, GetParam().exitCode);
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_TRUE(t.CursorVisible());
+  // The printed screen, perhaps scrolled by a row, with the bar on item 2.
+  const int title = t.FindRow("[ MAIN MENU ]");
+  ASSERT_TRUE(title == 10 || title == 9) << t.ScreenText();
+  EXPECT_EQ(t.CellAt(title + 2, 40).bg, 7) << t.ScreenText();
+  EXPECT_EQ(t.CellAt(title + 1, 40).bg, 4);
+  EXPECT_EQ(t.CellAt(title - 6, 33).text, "C");
+  EXPECT_EQ(t.CellAt(title - 6, 33).fg, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndedBySignal,
+    ::testing::Values(SignalCase{"CtrlC", [](PtyTerminal& term) { term.TypeChar('c', VTERM_MOD_CTRL); }, 130},
+                      SignalCase{"SIGINT", [](PtyTerminal& term) { term.SendSignal(SIGINT); }, 130},
+                      SignalCase{"SIGTERM", [](PtyTerminal& term) { term.SendSignal(SIGTERM); }, 143},
+                      SignalCase{"SIGHUP", [](PtyTerminal& term) { term.SendSignal(SIGHUP); }, 129}),
+    [](const ::testing::TestParamInfo<SignalCase>& param) { return std::string(param.param.name); });
+
+// At the default pace the windows take a good part of a second to grow; a
+// signal then ends the run at once instead of after the drawing.
+TEST(EndedBySignalWhileDrawing, ExitsWith143AndLeavesThePartScreen) {
+  e2e::Launch launch;
+  launch.paced = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(t.WaitForText("CARDOLOG v2.01")) << t.ScreenText();
+  // Stopped, the program cannot draw ahead of what this terminal has read.
+  t.SendSignal(SIGSTOP);
+  t.PumpUntilQuiet(50);
+  ASSERT_EQ(t.FindRow("Quit CARDOLOG"), 0) << "the menu was complete before the signal";
+  t.SendSignal(SIGTERM);
+  t.SendSignal(SIGCONT);
+  const auto status = t.WaitForExit(1000);
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 143);
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_NE(t.FindRow("CARDOLOG v2.01"), 0) << t.ScreenText();
+  EXPECT_EQ(t.FindRow("Quit CARDOLOG"), 0) << "the menu was drawn after the signal:\n" << t.ScreenText();
+}
+
+// Closing the terminal window: nothing can be shown any more, but the program
+// must still end, and not hang on the dead terminal.
+TEST(HangUp, EndsTheProgramWith129) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.HangUp();
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the hang-up";
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, 129);
+}
+
+constexpr const char* kNotice = "CARDOLOG needs a terminal of 80 x 25.";
+
+// Keys typed while the notice shows are dropped, so that nothing happens unseen.
+TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
+  e2e::Launch launch;
+  launch.rows = 20;
+  launch.columns = 70;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  EXPECT_EQ(t.FindRow(kNotice), 1);
+  EXPECT_NE(t.RowText(1).find("This one is 70 x 20."), std::string::npos) << t.RowText(1);
+  EXPECT_EQ(t.FindRow("MAIN MENU"), 0);
+  t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitForInputTaken());
+  t.PumpUntilQuiet(50);
+
+  t.Resize(25, 80);
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  EXPECT_EQ(t.FindRow(kNotice), 0);
+  EXPECT_EQ(t.CellAt(11, 40).bg, 7) << "the bar is not on item 1:\n" << t.ScreenText();
+  EXPECT_EQ(t.CellAt(12, 40).bg, 4);
+  EXPECT_FALSE(t.WaitForExit(0).has_value()) << "Esc typed at the notice ended the program";
+}
+
+TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  const ptyterm::ScreenShot before = t.Snapshot();
+
+  t.Resize(24, 80);
+  ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  EXPECT_NE(t.RowText(1).find("This one is 80 x 24."), std::string::npos) << t.RowText(1);
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Quit CARDOLOG") != 0; })) << t.ScreenText();
+  t.PumpUntilQuiet(50);
+  EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
+}
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  const char* outStart;  // the start of stdout; nullptr: stdout must be empty
+  bool errorLine;        // exactly one line on stderr, else nothing
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, AnswersWithoutTakingTheTerminal) {
+  const CommandLineCase& c = GetParam();
+  e2e::TempDir dir;
+  const auto run = e2e::RunCaptured(c.args, dir.path);
+  ASSERT_TRUE(run.has_value()) << "did not end";
+  EXPECT_TRUE(run->status.exited);
+  EXPECT_EQ(run->status.code, c.exitCode);
+  if (c.outStart == nullptr) {
+    EXPECT_EQ(run->out, "");
+  } else {
+    EXPECT_EQ(run->out.rfind(c.outStart, 0), 0u) << run->out;
+    EXPECT_EQ(run->out.back(), '\n');
+  }
+  if (c.errorLine) {
+    ASSERT_FALSE(run->err.empty());
+    EXPECT_EQ(run->err.find('\n'), run->err.size() - 1) << run->err;
+  } else {
+    EXPECT_EQ(run->err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(CommandLineCase{"Version", {"--version"}, 0, "cardolog 2.01\n", false},
+                      CommandLineCase{"Help", {"--help"}, 0, "CARDOLOG 2.01", false},
+                      CommandLineCase{"Unknown", {"--bogus"}, 2, nullptr, true},
+                      CommandLineCase{"Operand", {"cards.set"}, 2, nullptr, true},
+                      CommandLineCase{"TwoOptions", {"--help", "--version"}, 2, nullptr, true}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& param) { return std::string(param.param.name); });
+
+// Without a terminal on both sides the program says so on stderr and leaves
+// the one it has alone.
+TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith2) {
+  struct Case {
+    const char* what;
+    e2e::Streams streams;
+  };
+  for (const Case& c : {Case{"stdin from /dev/null", {.stdinTerminal = false, .stdoutTerminal = true}},
+                        Case{"stdout to a pipe", {.stdinTerminal = true, .stdoutTerminal = false}}}) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir dir;
+    const auto run = e2e::RunCaptured({}, dir.path, c.streams);
+    ASSERT_TRUE(run.has_value()) << "did not end";
+    EXPECT_TRUE(run->status.exited);
+    EXPECT_EQ(run->status.code, 2);
+    EXPECT_EQ(run->terminal, "");
+    EXPECT_EQ(run->out, "");
+    ASSERT_FALSE(run->err.empty());
+    EXPECT_EQ(run->err.find('\n'), run->err.size() - 1) << run->err;
+  }
+}
+
+TEST(UnknownTerminal, SaysSoAndExitsWith2) {
+  e2e::Launch launch;
+  launch.env = {{"TERM", "no-such-terminal"}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 2);
+  EXPECT_EQ(t.FindRow("cardolog: cannot use this terminal (TERM=no-such-terminal)"), 1) << t.ScreenText();
+  EXPECT_EQ(t.RowText(2), std::string(80, ' ')) << t.ScreenText();
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The main screen on terminals that show fewer colours than the PC had, and
+// at the original display's pace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::Cell;
+using ptyterm::PtyTerminal;
+
+std::string Describe(const Cell& c) {
+  return "'" + c.text + "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg) +
+         (c.bold ? " bold" : "") + (c.reverse ? " reverse" : "");
+}
+
+// Under an 8-colour TERM a bright foreground is its dark colour in bold, and
+// the PC's blue-green-red order still becomes the terminal's red-green-blue.
+TEST(EightColours, BrightForegroundsAreBold) {
+  e2e::Launch launch;
+  launch.env = {{"TERM", "xterm"}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  struct Expected {
+    const char* what;
+    int row, column;
+    const char* text;
+    int fg, bg;
+    bool bold;
+  };
+  const std::vector<Expected> cells = {
+      {"header text, yellow on cyan", 4, 33, "C", 3, 6, true},
+      {"header frame", 3, 20, "╒", 3, 6, true},
+      {"menu item, white on blue", 12, 32, "C", 7, 4, true},
+      {"menu title", 10, 32, " ", 7, 4, true},
+      {"bar, black on light grey", 11, 31, "A", 0, 7, false},
+      {"screen, black on light grey", 1, 1, " ", 0, 7, false},
+      {"shadow, black", 20, 30, " ", 0, 0, false},
+  };
+  for (const Expected& e : cells) {
+    const Cell c = t.CellAt(e.row, e.column);
+    EXPECT_EQ(c.text, e.text) << e.what;
+    EXPECT_TRUE(c.fg == e.fg && c.bg == e.bg && c.bold == e.bold)
+        << e.what << ": " << Describe(c) << "\n" << t.ScreenText();
+  }
+}
+
+// NO_COLOR: no colour at all; the bar shows as reverse video, as the PC's
+// monochrome adapter shows black on light grey.
+TEST(NoColor, BarIsReverseVideoAndNoCellHasAColour) {
+  e2e::Launch launch;
+  launch.env = {{"NO_COLOR", "1"}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      const Cell c = t.CellAt(row, column);
+      ASSERT_TRUE(c.fg == -1 && c.bg == -1) << "(" << row << "," << column << ") " << Describe(c);
+    }
+  for (int column = 21; column <= 58; ++column) {
+    EXPECT_TRUE(t.CellAt(11, column).reverse) << "bar column " << column;
+    EXPECT_FALSE(t.CellAt(12, column).reverse) << "item 2 column " << column;
+  }
+  EXPECT_FALSE(t.CellAt(11, 20).reverse) << "the frame is not part of the bar";
+  t.PressKey(VTERM_KEY_DOWN);
+  EXPECT_TRUE(t.WaitUntil([&] { return t.CellAt(12, 40).reverse && !t.CellAt(11, 40).reverse; }))
+      << "the bar did not move to item 2";
+}
+
+// At the default pace the program ends on the same screen as at full speed,
+// and the farewell is complete when the program leaves the terminal.
+TEST(DefaultPace, ReachesTheSameMainScreenAndFarewell) {
+  e2e::Launch launch;
+  launch.paced = true;
+  e2e::Session paced(launch);
+  e2e::Session fast;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(*fast.term, &why)) << why;
+  PtyTerminal& t = *paced.term;
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG", 5000)) << t.ScreenText();
+  ASSERT_TRUE(t.PumpUntilQuiet(100, 5000));
+  EXPECT_EQ(t.Snapshot().cells, fast.term->Snapshot().cells) << t.ScreenText();
+
+  t.PressKey(VTERM_KEY_ESCAPE);
+  const auto status = t.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  EXPECT_EQ(t.AltScreenAtLeave()->FindRow("Thank you for using CARDOLOG!"), 11) << t.AltScreenAtLeave()->Text();
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// A program running in a pseudo-terminal, with libvterm as the terminal that
+// the user would have. Rows and columns count from 1, as the program's own
+// screen coordinates do. Every wait has a timeout and the destructor kills a
+// child that is still running, so a misbehaving program fails a test instead
+// of hanging it.
+#pragma once
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ptyterm {
+
+struct Options {
+  std::string program;
+  std::vector<std::string> args;
+  // Set in the child's environment on top of this process's own; an empty
+  // value still sets the variable.
+  std::vector<std::pair<std::string, std::string>> env;
+  // Removed from the child's environment. LINES and COLUMNS always are: they
+  // would override the window size.
+  std::vector<std::string> unset;
+  std::string workdir;  // empty: this process's working directory
+  int rows = 25;
+  int columns = 80;
+};
+
+struct Cell {
+  char32_t ch = U' ';  // an empty cell reads as a space
+  std::string text;    // ch as UTF-8
+  int fg = -1;         // palette index; -1 the terminal's default colour
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool operator==(const Cell&) const = default;
+};
+
+// A copy of the terminal's cells at one moment.
+struct ScreenShot {
+  int rows = 0;
+  int columns = 0;
+  std::vector<Cell> cells;  // row after row
+
+  const Cell& CellAt(int row, int column) const;
+  std::string RowText(int row) const;
+  std::string Text() const;
+  int FindRow(std::string_view text) const;  // the first row holding text, or 0
+};
+
+struct ExitStatus {
+  bool exited = false;  // ended through exit(); code is valid
+  int code = 0;
+  int signal = 0;       // killed by this signal when !exited
+};
+
+class PtyTerminal {
+ public:
+  // Starts the program; throws std::runtime_error when forkpty fails.
+  explicit PtyTerminal(const Options& options);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Feeds the program's output to the terminal until nothing has come for
+  // quietMs (true), or until timeoutMs has passed or the program closed the
+  // terminal (false).
+  bool PumpUntilQuiet(int quietMs = 50, int timeoutMs = 3000);
+  // Pumps until the text shows on one row of the screen.
+  bool WaitForText(std::string_view text, int timeoutMs = 3000);
+  // Pumps until the program has ended and the terminal has all it wrote.
+  std::optional<ExitStatus> WaitForExit(int timeoutMs = 3000);
+
+  // Pumps until the program has read every byte sent to it, for keys that
+  // should have no visible effect.
+  bool WaitForInputTaken(int timeoutMs = 3000);
+  // Pumps until done() holds, checking it after every read.
+  bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+  // The screen that shows now: the alternate screen while the program has it.
+  Cell CellAt(int row, int column) const;
+  // The row as UTF-8, trailing blanks kept: one glyph per column.
+  std::string RowText(int row) const;
+  // All rows joined by newlines, for failure messages.
+  std::string ScreenText() const;
+  // The first row (from 1) that contains text, or 0.
+  int FindRow(std::string_view text) const;
+  ScreenShot Snapshot() const;
+  // The alternate screen as it was just before the program last left it.
+  const std::optional<ScreenShot>& AltScreenAtLeave() const { return altAtLeave_; }
+  bool OnAltScreen() const { return altScreen_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+  void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  void PressFunctionKey(int n) { PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n))); }
+  void TypeChar(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+  void TypeText(std::string_view ascii);
+  // Bytes as they are, past the keyboard encoder.
+  void SendBytes(std::string_view bytes);
+  void SendSignal(int signal);
+  // Closes the master side, as when the user closes the terminal window.
+  void HangUp();
+  // Resizes the terminal and the pty; the kernel sends the program SIGWINCH.
+  void Resize(int rows, int columns);
+
+  pid_t Pid() const { return pid_; }
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  // Bytes the program has sent to the terminal so far.
+  std::size_t BytesReceived() const { return bytesReceived_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  static void OnOutput(const char* bytes, size_t len, void* user);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+  void Feed(const char* bytes, std::size_t len);
+  // Reads whatever the program sent within waitMs; false once it closed the pty.
+  bool ReadOnce(int waitMs);
+  void Reap(bool block);
+  void WriteAll(const char* bytes, std::size_t len);
+
+  int master_ = -1;
+  std::string slavePath_;
+  pid_t pid_ = -1;
+  int rows_;
+  int columns_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::size_t bytesReceived_ = 0;
+  bool closed_ = false;
+  std::optional<ExitStatus> status_;
+  bool altScreen_ = false;
+  bool cursorVisible_ = true;
+  std::optional<ScreenShot> altAtLeave_;
+  std::string fedTail_;  // the last bytes fed, to find a leave sequence split by reads
+};
+
+}  // namespace ptyterm
