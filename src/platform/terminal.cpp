@@ -186,11 +186,8 @@ class TerminalBackend : public platform::Backend {
   }
 
   void PushNamed(int code) {
-    if (code == KEY_RESIZE) {
-      resized = 1;
-      Present();
-      return;
-    }
+    // The library's own echo of the resizeterm() that the resize signal led to.
+    if (code == KEY_RESIZE) return;
     if (TooSmall()) return;
     const char* name = keyname(code);
     if (name == nullptr) return;

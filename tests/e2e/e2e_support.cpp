@@ -14,6 +14,7 @@
 #include <cstring>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -44,6 +45,10 @@ TempDir::~TempDir() {
 }
 
 Session::Session(const Launch& launch) {
+  if (launch.withSet) {
+    std::ofstream(dir.path + "/CARDS.SET", std::ios::binary) << std::string(22, '\0');
+    std::ofstream(dir.path + "/CARDS.INF", std::ios::binary) << "E2E cards\r\n2\r\n";
+  }
   ptyterm::Options options;
   options.program = CARDOLOG_BINARY;
   options.args = launch.args;
@@ -61,8 +66,15 @@ Session::Session(const Launch& launch) {
   term = std::make_unique<ptyterm::PtyTerminal>(options);
 }
 
-bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why) {
-  const bool shown = term.WaitForText("Quit CARDOLOG") && term.PumpUntilQuiet(50);
+bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs) {
+  if (!term.WaitForText("\u25BACARDS.SET", timeoutMs)) return false;
+  term.PressKey(VTERM_KEY_ENTER);
+  return true;
+}
+
+bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs) {
+  const bool shown = ChooseTheSet(term, timeoutMs) && term.WaitForText("Quit CARDOLOG", timeoutMs) &&
+                     term.PumpUntilQuiet(50, timeoutMs);
   if (!shown && why != nullptr) *why = "no main screen; the terminal shows:\n" + term.ScreenText();
   return shown;
 }

@@ -26,6 +26,7 @@ struct Launch {
   int rows = 25;
   int columns = 80;
   bool paced = false;  // the default drawing pace instead of CARDOLOG_PACING=off
+  bool withSet = true;  // the directory holds the set CARDS (10 cards for 2 sets)
 };
 
 // CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset
@@ -36,9 +37,12 @@ struct Session {
   std::unique_ptr<ptyterm::PtyTerminal> term;
 };
 
-// Starts CARDOLOG and waits for the main menu with its light bar; false
-// (and a description of the screen) when it does not come.
-bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why);
+// Waits for the file selector listing CARDS.SET and takes it with Enter.
+bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs = 3000);
+
+// Chooses the set at start-up and waits for the main menu with its light
+// bar; false (and a description of the screen) when it does not come.
+bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = 3000);
 
 struct Captured {
   ptyterm::ExitStatus status;

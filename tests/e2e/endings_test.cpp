@@ -62,7 +62,9 @@ TEST(EndedBySignalWhileDrawing, ExitsWith143AndLeavesThePartScreen) {
   launch.paced = true;
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitForText("CARDOLOG v2.01")) << t.ScreenText();
+  ASSERT_TRUE(e2e::ChooseTheSet(t)) << t.ScreenText();
+  // The start screen goes as the main screen is painted over it.
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Please select the set") == 0; })) << t.ScreenText();
   // Stopped, the program cannot draw ahead of what this terminal has read.
   t.SendSignal(SIGSTOP);
   t.PumpUntilQuiet(50);
@@ -74,7 +76,6 @@ TEST(EndedBySignalWhileDrawing, ExitsWith143AndLeavesThePartScreen) {
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 143);
   EXPECT_FALSE(t.OnAltScreen());
-  EXPECT_NE(t.FindRow("CARDOLOG v2.01"), 0) << t.ScreenText();
   EXPECT_EQ(t.FindRow("Quit CARDOLOG"), 0) << "the menu was drawn after the signal:\n" << t.ScreenText();
 }
 

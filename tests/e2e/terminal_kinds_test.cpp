@@ -84,7 +84,7 @@ TEST(DefaultPace, ReachesTheSameMainScreenAndFarewell) {
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(*fast.term, &why)) << why;
   PtyTerminal& t = *paced.term;
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG", 5000)) << t.ScreenText();
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 5000)) << why;
   ASSERT_TRUE(t.PumpUntilQuiet(100, 5000));
   EXPECT_EQ(t.Snapshot().cells, fast.term->Snapshot().cells) << t.ScreenText();
 
