@@ -1,0 +1,111 @@
+// A collector's first run and the durability of filed cards, on the real
+// binary in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::PtyTerminal;
+
+std::vector<int> Counts(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int> counts;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    counts.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  return counts;
+}
+
+void Line(PtyTerminal& t, const std::string& text) {
+  t.TypeText(text);
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForInputTaken());
+}
+
+// Adds cards from the main menu's first item; the bar stands on it.
+void AddCards(PtyTerminal& t, const std::vector<std::string>& cards) {
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
+  for (const std::string& card : cards) Line(t, card);
+  t.PumpUntilQuiet(50);
+}
+
+TEST(FirstRun, CreateASetChooseItAndFileCards) {
+  e2e::Launch launch;
+  launch.withSet = false;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
+  t.TypeChar('y');
+  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
+  Line(t, "TOPPS");
+  Line(t, "10");
+  Line(t, "Topps 1990");
+  Line(t, "2");
+  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+  t.TypeChar(' ');
+  ASSERT_TRUE(t.WaitForText("\u25BATOPPS.SET")) << "the new set is listed:\n" << t.ScreenText();
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+
+  AddCards(t, {"3", "3", "3"});
+  const int first = t.FindRow("Number --> 3");
+  ASSERT_NE(first, 0) << t.ScreenText();
+  EXPECT_NE(t.RowText(first).find("FILE:  Set #1"), std::string::npos) << t.ScreenText();
+  EXPECT_NE(t.RowText(first + 1).find("FILE:  Set #2"), std::string::npos) << t.ScreenText();
+  EXPECT_NE(t.RowText(first + 2).find("DISCARD.  Card in all sets."), std::string::npos) << t.ScreenText();
+  EXPECT_NE(t.RowText(6).find("Playing with set:  TOPPS.SET"), std::string::npos) << t.RowText(6);
+
+  Line(t, "X");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Number -->") == 0; })) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  const std::vector<int> counts = Counts(session.dir.path + "/TOPPS.SET");
+  ASSERT_EQ(counts.size(), 11u);
+  EXPECT_EQ(counts[3], 2);
+}
+
+TEST(FirstRun, DecliningAfterF2EndsWithExitCodeOne) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
+  t.PressFunctionKey(2);
+  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
+  t.TypeChar('n');
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_EQ(status->code, 1);
+  EXPECT_NE(t.FindRow("Thank you for using CARDOLOG!"), 0) << t.ScreenText();
+}
+
+// A card shown as filed is in the file: killed the next moment, with no
+// chance to close or flush anything, the program has lost none.
+TEST(Durability, AKilledProgramLosesNoFiledCard) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  AddCards(t, {"4", "7", "4"});
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("FILE:  Set #2") != 0; })) << t.ScreenText();
+  t.SendSignal(SIGKILL);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->signal, SIGKILL);
+  const std::vector<int> counts = Counts(session.dir.path + "/CARDS.SET");
+  ASSERT_EQ(counts.size(), 11u);
+  EXPECT_EQ(counts[4], 2);
+  EXPECT_EQ(counts[7], 1);
+}
+
+}  // namespace
