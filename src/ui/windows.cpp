@@ -20,11 +20,15 @@ void SetConsoleWindowFrom(const WindowRec& w) {
   }
 }
 
+}  // namespace
+
 // The box grows by a row at top and bottom and by Gain columns at each side
 // per pass until it is the window. A box that would start outside the window
 // (height or width below 4) starts at the window's edge instead, so the
 // animation always ends.
-void GrowWindow(int r, int c, int h, int w, uint8_t attr, int frame) {
+std::vector<Box> GrowingBoxes(int r, int c, int h, int w) {
+  std::vector<Box> boxes;
+  if (h < 1 || w < 1) return boxes;
   int top = std::max(r + h / 2 - 2, r);
   int bottom = std::min(r + h - h / 2 + 2, r + h);
   int left = std::max(c + w / 2 - 2, c);
@@ -35,11 +39,10 @@ void GrowWindow(int r, int c, int h, int w, uint8_t attr, int frame) {
     if (bottom < r + h) ++bottom;
     if (left > c) left = std::max(left - gain, c);
     if (right < c + w) right = std::min(right + gain, c + w);
-    DrawFrame(top, left, bottom - top, right - left, attr, frame);
+    boxes.push_back({top, left, bottom - top, right - left});
   } while (top != r || bottom != r + h || left != c || right != c + w);
+  return boxes;
 }
-
-}  // namespace
 
 SavedRect SavedRectOf(const WindowRec& w) {
   if (w.Shadow == 1) return {w.Row, w.Column - 2, w.Height + 1, w.Width + 2};
@@ -69,7 +72,8 @@ void OpenWindow(int row, int column, int height, int width, int attr, int frame,
 
   const uint8_t a = static_cast<uint8_t>(attr);
   if (explode == 1 && height > 0 && width > 0) {
-    GrowWindow(row, column, height, width, a, frame);
+    for (const Box& box : GrowingBoxes(row, column, height, width))
+      DrawFrame(box.row, box.column, box.height, box.width, a, frame);
   } else {
     DrawFrame(row, column, height, width, a, frame);
   }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct WindowRec {
   int16_t Row;
@@ -37,6 +38,14 @@ struct SavedRect {
   int Bytes() const { return rows * columns * 2; }
 };
 SavedRect SavedRectOf(const WindowRec& w);
+
+struct Box {
+  int row, column, height, width;
+  bool operator==(const Box&) const = default;
+};
+// The boxes that a growing window draws, one per pass, smallest first; the
+// last is the window itself. Empty for a height or width below 1.
+std::vector<Box> GrowingBoxes(int row, int column, int height, int width);
 
 // Empties the stack; the images go with the heap, which the platform resets.
 void ResetWindows();

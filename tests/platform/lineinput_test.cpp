@@ -1,0 +1,144 @@
+// ReadLine: echo at the cursor, the 126-character limit, the editing keys and
+// the re-typing of the previous line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machine.h"
+#include "platform/console.h"
+
+namespace {
+
+using keyboard::Plain;
+
+constexpr uint8_t kBackspace = 8, kEsc = 27, kCtrlD = 4, kCtrlF = 6, kEnter = 13;
+
+void Type(uint8_t key) { TypeKey(Plain(key)); }
+
+TEST(ReadLine, EchoesInTheConsoleColoursAndEndsOnTheNextLine) {
+  StartMachine();
+  console::SetTextColour(11);
+  console::SetBackground(1);
+  console::GotoXY(5, 3);
+  TypeLine("Topps 1989");
+  EXPECT_EQ(console::ReadLine(), "Topps 1989");
+  EXPECT_EQ(RowBytes(3, 5, 14), "Topps 1989");
+  for (int c = 5; c <= 14; ++c) EXPECT_EQ(AttrAt(3, c), 0x1B);
+  EXPECT_EQ(console::WhereX(), 1);
+  EXPECT_EQ(console::WhereY(), 4);
+}
+
+TEST(ReadLine, AnEmptyLine) {
+  StartMachine();
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "");
+  EXPECT_EQ(console::WhereY(), 2);
+}
+
+TEST(ReadLine, KeepsAtMost126Characters) {
+  StartMachine();
+  const std::string typed = std::string(126, 'a') + "bcdef";
+  TypeLine(typed);
+  EXPECT_EQ(console::ReadLine(), std::string(126, 'a'));
+  // 126 characters take row 1 and 46 cells of row 2; nothing more is echoed.
+  EXPECT_EQ(RowBytes(2, 46, 47), "a ");
+  EXPECT_EQ(console::WhereY(), 3);
+}
+
+TEST(ReadLine, BackspaceTakesBackTheLastCharacter) {
+  StartMachine();
+  TypeText("abd");
+  Type(kBackspace);
+  TypeText("c");
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "abc");
+  EXPECT_EQ(RowBytes(1, 1, 4), "abc ");
+
+  Type(kBackspace);  // nothing to take back
+  TypeText("x");
+  Type(kBackspace);
+  Type(kBackspace);
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "");
+  EXPECT_EQ(RowBytes(2, 1, 2), "  ");
+}
+
+TEST(ReadLine, EscTakesBackTheWholeLine) {
+  StartMachine();
+  TypeText("wrong");
+  Type(kEsc);
+  TypeLine("ok");
+  EXPECT_EQ(console::ReadLine(), "ok");
+  EXPECT_EQ(RowBytes(1, 1, 6), "ok    ");
+}
+
+TEST(ReadLine, CtrlDAndCtrlFTypeThePreviousLineAgain) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"two Ctrl+D", {kCtrlD, kCtrlD}, "Do"},
+      {"Ctrl+F", {kCtrlF}, "Donruss"},
+      {"own first character, then the rest", {'X', kCtrlF}, "Xonruss"},
+      {"Ctrl+D past the end", {kCtrlF, kCtrlD, kCtrlD}, "Donruss"},
+      {"after Backspace", {kCtrlF, kBackspace, kBackspace, kCtrlD}, "Donrus"},
+      {"past the previous line's length", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', kCtrlF, kCtrlD}, "abcdefgh"},
+  };
+  for (const Case& c : cases) {
+    StartMachine();
+    TypeLine("Donruss");
+    ASSERT_EQ(console::ReadLine(), "Donruss");
+    for (uint8_t key : c.keys) Type(key);
+    Type(kEnter);
+    EXPECT_EQ(console::ReadLine(), c.line) << c.name;
+    EXPECT_EQ(RowBytes(2, 1, static_cast<int>(c.line.size())), c.line) << c.name << ": echoed";
+  }
+}
+
+TEST(ReadLine, CtrlFStopsAt126Characters) {
+  StartMachine();
+  TypeLine(std::string(126, 'p'));
+  console::ReadLine();
+  TypeText("qq");
+  Type(kCtrlF);
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "qq" + std::string(124, 'p'));
+}
+
+TEST(ReadLine, IgnoresOtherControlKeysAndExtendedKeys) {
+  StartMachine();
+  TypeText("a");
+  for (uint8_t key : {1, 2, 9, 10, 26, 127}) Type(key);
+  TypeExtended(75);  // Left
+  TypeExtended(59);  // F1
+  TypeExtended(83);  // Del
+  TypeText("b");
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "ab");
+  EXPECT_EQ(RowBytes(1, 1, 3), "ab ");
+  EXPECT_EQ(headless::KeysLeft(), 0u);
+}
+
+TEST(ReadLine, TakesCodePage437Characters) {
+  StartMachine();
+  TypeText("\x81\xA4");  // u with diaeresis, n with tilde
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), "\x81\xA4");
+}
+
+TEST(ReadLine, EchoWrapsAndScrollsInsideTheConsoleWindow) {
+  StartMachine();
+  console::SetWindow(31, 10, 40, 11);  // 10 columns, 2 rows
+  console::GotoXY(1, 2);
+  TypeLine("0123456789abc");
+  EXPECT_EQ(console::ReadLine(), "0123456789abc");
+  // Echo wrapped at column 40 and scrolled; the line end scrolled once more.
+  EXPECT_EQ(RowBytes(10, 31, 40), "abc       ");
+  EXPECT_EQ(RowBytes(11, 31, 40), std::string(10, ' '));
+  EXPECT_EQ(RowBytes(9, 31, 40), std::string(10, ' '));
+  EXPECT_EQ(console::WhereY(), 2);
+}
+
+}  // namespace
