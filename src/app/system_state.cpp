@@ -2,6 +2,7 @@
 
 #include "app/parse_number.h"
 #include "app/shell_state.h"
+#include "selector/file_list.h"
 #include "setfiles/open_set.h"
 #include "ui/windows.h"
 
@@ -9,5 +10,6 @@ void ResetSystemState() {
   ResetWindows();
   ResetShellState();
   ResetOpenSet();
+  ResetFileList();
   ParseError = 0;
 }

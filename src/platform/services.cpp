@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include "platform/console.h"
+#include "platform/dirsearch.h"
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
@@ -16,6 +17,7 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   heap::Reset(heapBudget);
   display::Reset();
   program::Reset();
+  dirsearch::Reset();
 }
 
 }  // namespace platform

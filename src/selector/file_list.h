@@ -1,0 +1,31 @@
+// The file selector's list: the template's directory prefix and the names
+// that the directory search found for it, sorted in place.
+//
+// FileList[1..FileCount] holds the names, whole: a Linux name may be longer
+// than the 12 characters of a DOS name and is not cut. FileList[0] is unused.
+// The list holds at most kMaxFiles names; the scan stops after the 255th and
+// does not ask the search for more, so the list is the first 255 names in the
+// directory's order and DosError is then 0.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kMaxFiles = 255;
+constexpr std::size_t kMaxDirPrefix = 64;
+
+extern std::string DirPrefix;
+extern std::array<std::string, kMaxFiles + 1> FileList;
+extern int16_t FileCount;
+
+// DirPrefix = the template up to and including its last "\", ":" or "/",
+// cut to 64 characters; empty when there is none.
+void SplitDirectory(std::string_view templ);
+// FileList and FileCount from the search of templ; dirsearch::DosError is
+// left as the last search call left it.
+void ScanFiles(std::string_view templ, uint8_t attributes);
+// Shell sort with the gaps 1, 4, 13, 40, 121, 364 in plain byte order, a
+// name that begins a longer one being the smaller.
+void SortFileList();
+void ResetFileList();

@@ -1,0 +1,159 @@
+#include "selector/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "platform/dirsearch.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Listed() { return {FileList.begin() + 1, FileList.begin() + 1 + FileCount}; }
+
+void Fill(const std::vector<std::string>& names) {
+  FileCount = static_cast<int16_t>(names.size());
+  std::copy(names.begin(), names.end(), FileList.begin() + 1);
+}
+
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartMachine(); }
+  TempDir dir_;
+};
+
+TEST_F(FileListTest, SplitDirectory) {
+  struct Case {
+    std::string templ;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"C:\\SETS\\*.SET", "C:\\SETS\\"},
+      {"A:*.SET", "A:"},
+      {"\\*.SET", "\\"},
+      {"*.set", ""},
+      {"", ""},
+      {"sets/old/*.set", "sets/old/"},
+      {"/home/me/cards/*.set", "/home/me/cards/"},
+      {"a/b\\c:d*.set", "a/b\\c:"},
+      {"\\", "\\"},
+      {std::string(70, 'd') + "/*.set", std::string(64, 'd')},
+  };
+  for (const Case& c : cases) {
+    SplitDirectory(c.templ);
+    EXPECT_EQ(DirPrefix, c.prefix) << c.templ;
+  }
+}
+
+TEST_F(FileListTest, ScanListsTheMatchingFilesInTheirSortedOrder) {
+  for (const char* name : {"B.SET", "A.SET", "AB.SET", "notes.txt"}) WriteBytes(name, "");
+  fs::create_directory("DIR.SET");
+  ScanFiles("*.set", 47);
+  EXPECT_EQ(FileCount, 3);
+  EXPECT_EQ(dirsearch::DosError, 18);
+  SortFileList();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"A.SET", "AB.SET", "B.SET"}));
+}
+
+TEST_F(FileListTest, ScanThatFindsNothingSaysWhy) {
+  WriteBytes("A.SET", "");
+  Fill({"STALE.SET"});
+  ScanFiles("*.inf", 47);
+  EXPECT_EQ(FileCount, 0);
+  EXPECT_EQ(dirsearch::DosError, 18);
+  ScanFiles("nosuch\\*.set", 47);
+  EXPECT_EQ(FileCount, 0);
+  EXPECT_EQ(dirsearch::DosError, 3);
+}
+
+TEST_F(FileListTest, ScanOfASubdirectoryGivesBareNames) {
+  fs::create_directory("sets");
+  WriteBytes("sets/ONE.SET", "");
+  ScanFiles("sets\\*.SET", 47);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"ONE.SET"});
+}
+
+TEST_F(FileListTest, LongLinuxNamesAreKeptWhole) {
+  const std::string name = "the complete 1989 baseball series, with every update card" + std::string(100, '!') + ".set";
+  WriteBytes(name, "");
+  ScanFiles("*.set", 47);
+  EXPECT_EQ(Listed(), std::vector<std::string>{name});
+}
+
+TEST_F(FileListTest, ScanStopsAfterThe255thName) {
+  std::set<std::string> made;
+  for (int i = 0; i < 300; ++i) {
+    made.insert("F" + std::to_string(i) + ".SET");
+    WriteBytes("F" + std::to_string(i) + ".SET", "");
+  }
+  std::vector<std::string> directoryOrder;
+  for (const auto& entry : fs::directory_iterator(".")) directoryOrder.push_back(entry.path().filename().string());
+
+  ScanFiles("*.set", 47);
+  ASSERT_EQ(FileCount, kMaxFiles);
+  EXPECT_EQ(dirsearch::DosError, 0);  // the search was not asked for the 256th
+  directoryOrder.resize(kMaxFiles);
+  EXPECT_EQ(Listed(), directoryOrder);
+  EXPECT_TRUE(FileList[0].empty());
+}
+
+TEST_F(FileListTest, SortIsOrdinal) {
+  struct Case {
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {{"B.SET", "A.SET", "AB.SET"}, {"A.SET", "AB.SET", "B.SET"}},
+      {{"A1.SET", "A.SET"}, {"A.SET", "A1.SET"}},
+      {{"a.set", "Z.SET"}, {"Z.SET", "a.set"}},
+      {{"AB", "A"}, {"A", "AB"}},
+      {{"\xC9.set", "z.set", "\x01.set"}, {"\x01.set", "z.set", "\xC9.set"}},  // bytes unsigned
+      {{"ONLY.SET"}, {"ONLY.SET"}},
+      {{}, {}},
+      {{"X.SET", "X.SET", "A.SET"}, {"A.SET", "X.SET", "X.SET"}},
+  };
+  for (const Case& c : cases) {
+    Fill(c.in);
+    SortFileList();
+    EXPECT_EQ(Listed(), c.out);
+  }
+}
+
+TEST_F(FileListTest, SortAgreesWithStdSortOnRandomLists) {
+  std::mt19937 random(1989);
+  std::uniform_int_distribution<int> length(0, 14);
+  // A narrow alphabet, so that equal names and common beginnings are frequent.
+  const std::string alphabet = "AB.a\x01\xC9";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int size : {2, 3, 4, 5, 13, 14, 40, 41, 121, 122, 200, 254, 255}) {
+    for (int round = 0; round < 3; ++round) {
+      std::vector<std::string> names(size);
+      for (std::string& name : names) {
+        for (int n = length(random); n > 0; --n) name += alphabet[pick(random)];
+      }
+      Fill(names);
+      SortFileList();
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(Listed(), names) << "size " << size;
+    }
+  }
+}
+
+TEST_F(FileListTest, StartMachineEmptiesTheList) {
+  Fill({"A.SET", "B.SET"});
+  DirPrefix = "SETS\\";
+  StartMachine();
+  EXPECT_EQ(FileCount, 0);
+  EXPECT_TRUE(DirPrefix.empty());
+  EXPECT_TRUE(FileList[1].empty());
+}
+
+}  // namespace
