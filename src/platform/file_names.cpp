@@ -71,28 +71,28 @@ void Erase(std::string_view name) {
   SyncDirectoryOf(file.path);
 }
 
-void Rename(std::string_view from, std::string_view to) {
+namespace {
+
+// Renames the file that `from` means. With replace, an existing `to` (found
+// without regard to case) is replaced and keeps its spelling; without it,
+// `to` must not exist unless it is the same file in another case.
+void RenameFound(std::string_view from, std::string_view to, bool replace) {
   const std::string place = std::string(from) + " to " + std::string(to);
   const NameOnDisk source = FindOnDisk(from);
   if (source.dosError != 0) Fail(source.dosError, "rename", place);
   if (!source.exists) Fail(2, "rename", place);
   const NameOnDisk target = FindOnDisk(to);
   if (target.dosError != 0) Fail(target.dosError, "rename", place);
-  if (target.exists && !SameEntry(source.path, target.path)) Fail(5, "rename", place);
-  const std::string newPath(to);
+  if (!replace && target.exists && !SameEntry(source.path, target.path)) Fail(5, "rename", place);
+  const std::string newPath = replace ? target.path : std::string(to);
   if (std::rename(source.path.c_str(), newPath.c_str()) != 0) FailErrno(errno, "rename", place);
   SyncDirectoryOf(newPath);
 }
 
-void Replace(std::string_view from, std::string_view to) {
-  const std::string place = std::string(from) + " to " + std::string(to);
-  const NameOnDisk source = FindOnDisk(from);
-  if (source.dosError != 0) Fail(source.dosError, "rename", place);
-  if (!source.exists) Fail(2, "rename", place);
-  const NameOnDisk target = FindOnDisk(to);
-  if (target.dosError != 0) Fail(target.dosError, "rename", place);
-  if (std::rename(source.path.c_str(), target.path.c_str()) != 0) FailErrno(errno, "rename", place);
-  SyncDirectoryOf(target.path);
-}
+}  // namespace
+
+void Rename(std::string_view from, std::string_view to) { RenameFound(from, to, false); }
+
+void Replace(std::string_view from, std::string_view to) { RenameFound(from, to, true); }
 
 }  // namespace dosfile

@@ -1,11 +1,8 @@
 #include "reports/print_inventory.h"
 
-#include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
 #include "reports/report_page.h"
-#include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
@@ -25,10 +22,6 @@ void PrintInventory() {
   }
   console::SetBackground(1);
   ClearWindow();
-  for (int32_t set = 1; set <= SetsToComplete; ++set) {
-    console::WriteLine("  Printing for Set #" + Decimal(set));
-    PrintReportPage(ReportKind::Inventory, set);
-  }
-  printer::Flush();
+  PrintReportPages(ReportKind::Inventory);
   CloseWindow();
 }

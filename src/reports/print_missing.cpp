@@ -3,12 +3,9 @@
 // leaves the console background red when it has printed.
 #include "reports/print_missing.h"
 
-#include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/printer.h"
 #include "reports/report_page.h"
-#include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
@@ -26,11 +23,7 @@ void PrintMissing() {
     return;
   }
   ClearWindow();
-  for (int32_t set = 1; set <= SetsToComplete; ++set) {
-    console::WriteLine("  Printing for Set #" + Decimal(set));
-    PrintReportPage(ReportKind::Missing, set);
-  }
-  printer::Flush();
+  PrintReportPages(ReportKind::Missing);
   CloseWindow();
   console::SetBackground(4);
 }

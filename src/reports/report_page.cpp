@@ -5,6 +5,7 @@
 
 #include "app/text_limits.h"
 #include "app/version.h"
+#include "platform/console.h"
 #include "platform/printer.h"
 #include "setfiles/open_set.h"
 
@@ -55,4 +56,12 @@ void PrintReportPage(ReportKind kind, int32_t set) {
     }
   }
   printer::Write("\r\n\f");
+}
+
+void PrintReportPages(ReportKind kind) {
+  for (int32_t set = 1; set <= SetsToComplete; ++set) {
+    console::WriteLine("  Printing for Set #" + Decimal(set));
+    PrintReportPage(kind, set);
+  }
+  printer::Flush();
 }

@@ -16,3 +16,5 @@ bool ListsCard(ReportKind kind, int16_t count, int32_t set);
 std::string GridEntry(int32_t card);
 
 void PrintReportPage(ReportKind kind, int32_t set);
+// The pages of sets 1 to SetsToComplete, each with its console progress line.
+void PrintReportPages(ReportKind kind);

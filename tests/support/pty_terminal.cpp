@@ -4,6 +4,8 @@
 // HangUp or the destructor; the child is reaped exactly once.
 #include "pty_terminal.h"
 
+#include "platform/screendump.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -28,26 +30,6 @@ using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
-}
-
-std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
 }
 
 // -1 for the default colour, the palette index, or -2 for a direct RGB colour.
@@ -291,7 +273,7 @@ Cell PtyTerminal::CellAt(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return cell;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
   if (raw.chars[0] != 0 && raw.chars[0] != static_cast<uint32_t>(-1)) cell.ch = raw.chars[0];
-  cell.text = Utf8(cell.ch);
+  cell.text = screendump::Utf8(cell.ch);
   cell.fg = ColourIndex(raw.fg, true);
   cell.bg = ColourIndex(raw.bg, false);
   cell.bold = raw.attrs.bold;
