@@ -1,0 +1,142 @@
+#include "setfiles/open_set.h"
+
+#include <gtest/gtest.h>
+
+#include "machine.h"
+#include "platform/program.h"
+#include "temp_dir.h"
+
+namespace {
+
+class LoadSetTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& setName = "CARDS.SET") {
+    StartMachine();
+    SetFileName = setName;
+    LoadSet();
+  }
+  TempDir dir_;
+};
+
+TEST_F(LoadSetTest, TheSizeOfTheSetFileGivesTheCards) {
+  struct Case {
+    std::size_t bytes;
+    int32_t cards;
+  };
+  const Case cases[] = {{242, 120}, {2, 0}, {0, -1}, {1, -1}, {7, 2}, {65536, 32767}, {100002, 50000}};
+  for (const Case& c : cases) {
+    WriteBytes("CARDS.SET", std::string(c.bytes, '\0'));
+    WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
+    Load();
+    EXPECT_EQ(TotalCards, c.cards) << c.bytes << " bytes";
+    EXPECT_TRUE(SetFileOpen());
+  }
+}
+
+TEST_F(LoadSetTest, TheSecondInfoLine) {
+  struct Case {
+    std::string info;
+    std::string text;
+    int16_t sets;
+  };
+  const Case cases[] = {
+      {"Cards\r\n2\r\n", "2", 2},   {"Cards\r\n100\r\n", "10", 10}, {"Cards\r\nabc\r\n", "ab", 0},
+      {"Cards\r\n 5\r\n", " 5", 5}, {"Cards\r\n5 \r\n", "5 ", 0},    {"Cards\r\n$A\r\n", "$A", 10},
+      {"Cards\r\n", "", 0},         {"Cards", "", 0},                {"Cards\n3\n", "3", 3},
+      {"Cards\r\n-1\r\n", "-1", -1},
+  };
+  for (const Case& c : cases) {
+    WriteSetFile("CARDS.SET", {0, 0});
+    WriteBytes("CARDS.INF", c.info);
+    Load();
+    EXPECT_EQ(SetsToCompleteText, c.text) << c.info;
+    EXPECT_EQ(SetsToComplete, c.sets) << c.info;
+    EXPECT_EQ(FullName, "Cards");
+  }
+}
+
+TEST_F(LoadSetTest, ALongFullNameIsCutTo255) {
+  WriteSetFile("CARDS.SET", {0});
+  WriteBytes("CARDS.INF", std::string(300, 'F') + "\r\n4\r\n");
+  Load();
+  EXPECT_EQ(FullName, std::string(255, 'F'));
+  EXPECT_EQ(SetsToComplete, 4) << "the rest of the long line is skipped, not read as line 2";
+}
+
+TEST_F(LoadSetTest, NamesAreFoundWithoutRegardToCase) {
+  WriteSetFile("cards.set", {0, 3});
+  WriteBytes("cards.inf", "Lower\r\n1\r\n");
+  Load("CARDS.SET");
+  EXPECT_EQ(BaseName, "CARDS");
+  EXPECT_EQ(FullName, "Lower");
+  ReadCardCount(1);
+  EXPECT_EQ(CardCount, 3);
+}
+
+TEST_F(LoadSetTest, TheBaseNameIsTheNameBeforeItsExtension) {
+  struct Case {
+    std::string file, base;
+  };
+  const Case cases[] = {{"CARDS.SET", "CARDS"}, {"1990.Topps.SET", "1990.Topps"}, {"sets/A.SET", "sets/A"},
+                        {"my.dir/CARDS", "my.dir/CARDS"}};
+  for (const Case& c : cases) EXPECT_EQ(BaseNameOf(c.file), c.base) << c.file;
+  std::filesystem::create_directory("sets");
+  WriteSetFile("sets/A.SET", {0});
+  WriteBytes("sets/A.INF", "In a folder\r\n1\r\n");
+  Load("sets/A.SET");
+  EXPECT_EQ(FullName, "In a folder");
+}
+
+TEST_F(LoadSetTest, AMissingInfoFileIsRunTimeError2) {
+  WriteSetFile("CARDS.SET", {0, 0});
+  try {
+    Load();
+    FAIL() << "expected a run-time error";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 2);
+    EXPECT_NE(end.message.find("CARDS.INF"), std::string::npos) << end.message;
+  }
+}
+
+TEST_F(LoadSetTest, CountsAreStoredLowByteFirstAndRecordZeroIsARecord) {
+  WriteSetFile("CARDS.SET", {0, 0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
+  Load();
+  CardCount = 1;
+  WriteCardCount(1);
+  CardCount = -1;
+  WriteCardCount(2);
+  CardCount = 0x1234;
+  WriteCardCount(0);
+  EXPECT_EQ(ReadBytes("CARDS.SET"), std::string("\x34\x12\x01\x00\xFF\xFF", 6));
+  ReadCardCount(0);
+  EXPECT_EQ(CardCount, 0x1234);
+}
+
+TEST_F(LoadSetTest, ReadingPastTheLastCardIsARunTimeError) {
+  WriteSetFile("CARDS.SET", {0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
+  Load();
+  try {
+    ReadCardCount(2);
+    FAIL() << "expected a run-time error";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 100);
+  }
+}
+
+TEST_F(LoadSetTest, LoadingAnotherSetClosesTheFirst) {
+  WriteSetFile("A.SET", {0, 1});
+  WriteBytes("A.INF", "A\r\n1\r\n");
+  WriteSetFile("B.SET", {0, 2, 2});
+  WriteBytes("B.INF", "B\r\n2\r\n");
+  Load("A.SET");
+  const int firstFd = SetFile.fd;
+  SetFileName = "B.SET";
+  LoadSet();
+  EXPECT_EQ(TotalCards, 2);
+  EXPECT_EQ(FullName, "B");
+  EXPECT_EQ(SetFile.fd, firstFd) << "the first file's descriptor was given back before the second was opened";
+}
+
+}  // namespace
