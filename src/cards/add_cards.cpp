@@ -26,7 +26,8 @@ void WriteHeader() {
   console::WriteLine();
   console::Write("Playing with set:  ");
   console::SetTextColour(12);
-  console::WriteLine(SetFileName);
+  console::WriteGlyphs(SetFileName);  // a file name's bytes are shown, never obeyed
+  console::WriteLine();
   console::SetTextColour(14);
   console::Write("Total cards:  ");
   console::SetTextColour(12);
@@ -34,7 +35,7 @@ void WriteHeader() {
   console::SetTextColour(14);
   console::Write("Making ");
   console::SetTextColour(12);
-  console::Write(SetsToCompleteText);
+  console::WriteGlyphs(SetsToCompleteText);
   console::SetTextColour(14);
   console::WriteLine(" sets.");
   console::WriteLine();

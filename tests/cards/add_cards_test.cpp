@@ -57,6 +57,18 @@ TEST_F(AddCardsTest, HeaderAndPromptAsAGoldenDump) {
   EXPECT_EQ(console::WhereX(), 12);  // after "Number --> "
 }
 
+TEST_F(AddCardsTest, ControlBytesInTheNamesAreShownAsGlyphs) {
+  WriteSetFile("a\ab\nc.set", {0, 0});
+  WriteBytes("a\ab\nc.INF", "Odd\r\n\t2\r\n");
+  StartMachine();
+  SetFileName = "a\ab\nc.set";
+  LoadSet();
+  EnterAndLook({});
+  EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 27), "Playing with set:  a\ab\nc.set");
+  EXPECT_EQ(RowBytes(kFirstRow + 3, kLeft, kLeft + 14), "Making \t2 sets.");
+  EXPECT_EQ(headless::Bells(), 0);
+}
+
 TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
   OpenSet(20, "2");
   EnterAndLook({"17", "17", "17"});
