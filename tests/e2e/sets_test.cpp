@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -106,6 +107,22 @@ TEST(Durability, AKilledProgramLosesNoFiledCard) {
   ASSERT_EQ(counts.size(), 11u);
   EXPECT_EQ(counts[4], 2);
   EXPECT_EQ(counts[7], 1);
+}
+
+// A failed file operation ends the program with its DOS error code after the
+// terminal has been given back; the message stays on the last screen.
+TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
+  e2e::Session session;
+  std::remove((session.dir.path + "/CARDS.INF").c_str());
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::ChooseTheSet(t)) << t.ScreenText();
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 2);
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_TRUE(t.CursorVisible());
+  EXPECT_NE(t.FindRow("Runtime error 2 at open CARDS.INF"), 0) << t.ScreenText();
 }
 
 }  // namespace
