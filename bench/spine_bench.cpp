@@ -1,18 +1,21 @@
 // Figures for the spine: terminal bytes to paint the main screen and to move
 // the light bar, in-process cost of a MenuSelect key, the running program's
 // peak memory, and start-up time at the default pace and at full speed.
+// The program starts in the file selector; every run's directory holds one
+// set pair, which is taken with Enter as soon as it is listed.
 // It measures and prints; it judges nothing.
-#include <stdlib.h>
+#include "spine_bench.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/headless.h"
 #include "pty_terminal.h"
 #include "ui/attr.h"
@@ -21,21 +24,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct WorkDir {
-  WorkDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardolog-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
+using bench::Clock;
+using bench::Median;
+using bench::WorkDir;
 
 ptyterm::Options ProgramOptions(const std::string& dir, bool paced) {
+  std::ofstream(dir + "/CARDS.SET", std::ios::binary) << std::string(22, '\0');
+  std::ofstream(dir + "/CARDS.INF", std::ios::binary) << "Bench cards\r\n2\r\n";
   ptyterm::Options options;
   options.program = CARDOLOG_BINARY;
   options.workdir = dir;
@@ -53,6 +48,12 @@ bool BarOn(const ptyterm::PtyTerminal& t, int row) {
 
 bool MainScreenShown(const ptyterm::PtyTerminal& t) { return t.FindRow("Quit CARDOLOG") == 18 && BarOn(t, 11); }
 
+bool ChooseTheSet(ptyterm::PtyTerminal& t, int timeoutMs) {
+  if (!t.WaitForText("\u25BACARDS.SET", timeoutMs)) return false;
+  t.PressKey(VTERM_KEY_ENTER);
+  return true;
+}
+
 long VmHwmKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
@@ -60,21 +61,23 @@ long VmHwmKb(pid_t pid) {
   return -1;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void TerminalFigures() {
+bool TerminalFigures() {
   WorkDir dir;
   ptyterm::PtyTerminal t(ProgramOptions(dir.path, false));
+  if (!t.WaitForText("\u25BACARDS.SET") || !t.PumpUntilQuiet(200)) {
+    std::printf("file selector did not appear:\n%s", t.ScreenText().c_str());
+    return false;
+  }
+  const std::size_t selector = t.BytesReceived();
+  t.PressKey(VTERM_KEY_ENTER);
   if (!t.WaitUntil([&] { return MainScreenShown(t); }) || !t.PumpUntilQuiet(200)) {
     std::printf("main screen did not appear:\n%s", t.ScreenText().c_str());
-    return;
+    return false;
   }
-  const std::size_t paint = t.BytesReceived();
-  std::printf("bytes to paint the main screen (start to quiet, pacing off): %zu\n", paint);
-  std::printf("peak RSS of the program showing the main screen (VmHWM):    %ld kB\n", VmHwmKb(t.Pid()));
+  const std::size_t paint = t.BytesReceived() - selector;
+  std::printf("%-63s %zu\n", "bytes to paint the file selector (start to quiet, pacing off):", selector);
+  std::printf("%-63s %zu\n", "bytes to paint the main screen (Enter on the set to quiet):", paint);
+  std::printf("%-63s %ld kB\n", "peak RSS of the program showing the main screen (VmHWM):", VmHwmKb(t.Pid()));
 
   std::vector<std::size_t> moves;
   for (int i = 0; i < 7; ++i) {
@@ -84,31 +87,33 @@ void TerminalFigures() {
     t.PumpUntilQuiet(50);
     moves.push_back(t.BytesReceived() - before);
   }
-  std::printf("bytes to move the bar once (Down, 7 moves):                 min %zu, max %zu\n",
+  std::printf("%-63s min %zu, max %zu\n", "bytes to move the bar once (Down, 7 moves):",
               *std::min_element(moves.begin(), moves.end()), *std::max_element(moves.begin(), moves.end()));
   t.PressKey(VTERM_KEY_ESCAPE);
   t.WaitForExit();
+  return true;
 }
 
-void StartupTimes() {
+bool StartupTimes() {
   for (const bool paced : {true, false}) {
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run) {
       WorkDir dir;
       const auto start = Clock::now();
       ptyterm::PtyTerminal t(ProgramOptions(dir.path, paced));
-      if (!t.WaitUntil([&] { return MainScreenShown(t); }, 10000)) {
+      if (!ChooseTheSet(t, 10000) || !t.WaitUntil([&] { return MainScreenShown(t); }, 10000)) {
         std::printf("main screen did not appear (%s)\n", paced ? "paced" : "pacing off");
-        return;
+        return false;
       }
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::printf("wall time, start to main screen, %-14s median %7.1f ms, min %7.1f ms (5 runs)\n",
+    std::printf("wall time, start to main screen (set taken at once), %-14s median %7.1f ms, min %7.1f ms (5 runs)\n",
                 paced ? "default pace:" : "pacing off:", Median(ms), *std::min_element(ms.begin(), ms.end()));
   }
+  return true;
 }
 
-void MenuSelectCost() {
+bool MenuSelectCost() {
   constexpr int kKeys = 200000;
   std::vector<double> nsPerKey;
   for (int run = 0; run < 5; ++run) {
@@ -126,17 +131,20 @@ void MenuSelectCost() {
     const int chosen = MenuSelect(menu);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     nsPerKey.push_back(ns / (kKeys + 1));
-    if (chosen != kKeys % 8 + 1) std::printf("unexpected item %d\n", chosen);
+    if (chosen != kKeys % 8 + 1) {
+      std::printf("unexpected item %d\n", chosen);
+      return false;
+    }
   }
   std::printf("in-process time per MenuSelect key (pacing off, %d keys): median %.0f ns, min %.0f ns\n", kKeys + 1,
               Median(nsPerKey), *std::min_element(nsPerKey.begin(), nsPerKey.end()));
+  return true;
 }
 
 }  // namespace
 
-int main() {
-  TerminalFigures();
-  MenuSelectCost();
-  StartupTimes();
-  return 0;
+bool SpineBench() {
+  const bool terminal = TerminalFigures();
+  const bool menu = MenuSelectCost();
+  return StartupTimes() && terminal && menu;
 }

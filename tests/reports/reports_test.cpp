@@ -164,8 +164,10 @@ TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
     int code;
   };
   const Case cases[] = {{"/dev/full", 101}, {"no/such/dir/out.prn", 160}, {"|exit 0", 160}};
+  // Three full pages, more than a pipe holds (64 KiB): the spooler that reads
+  // nothing is then certain to have gone before the last byte is written.
   for (const Case& c : cases) {
-    OpenTestSet(2000, "3", std::vector<int16_t>(2001, 1));
+    OpenTestSet(2000, "3", std::vector<int16_t>(2001, 3));
     printer::Open(c.destination);
     TypeKey(Plain(13));
     try {

@@ -1,0 +1,165 @@
+// AddCards on the headless machine, pacing off: a fixed-seed stream of card
+// numbers over a small set, each typed key by key and ended with Enter. Most
+// numbers are discarded once a card is in every set, so the stream is mostly
+// reads. Beside it, in the same run and on the same file, the bare limit:
+// one positioned read and one positioned write of a record per number.
+#include "add_cards_bench.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/system_state.h"
+#include "bench_support.h"
+#include "cards/add_cards.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/record_files.h"
+#include "setfiles/open_set.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kCards = 1000;
+constexpr int kNumbers = 100000;
+constexpr int kRuns = 5;
+
+std::vector<int32_t> NumberStream() {
+  std::mt19937 random(1986);  // mt19937's output is fixed by the standard, so the stream is too
+  std::vector<int32_t> numbers(kNumbers);
+  for (int32_t& n : numbers) n = static_cast<int32_t>(1 + random() % kCards);
+  return numbers;
+}
+
+void OpenFreshSet() {
+  WriteSetFile("NAME.SET", std::vector<int16_t>(kCards + 1, 0));
+  WriteBytes("NAME.INF", "name\r\n3\r\n");
+  headless::Start();
+  ResetSystemState();
+  SetFileName = "NAME.SET";
+  LoadSet();
+}
+
+void QueueNumbers(const std::vector<int32_t>& numbers) {
+  std::vector<keyboard::PcKey> keys;
+  for (const int32_t n : numbers) {
+    for (const char ch : std::to_string(n)) keys.push_back(keyboard::Plain(static_cast<uint8_t>(ch)));
+    keys.push_back(keyboard::Plain(13));
+  }
+  keys.push_back(keyboard::Plain('X'));
+  keys.push_back(keyboard::Plain(13));
+  headless::TypeEach(keys);
+}
+
+struct Run {
+  double addSeconds = 0;
+  double bareSeconds = 0;
+  double filedIoSeconds = 0;
+  long filed = 0;
+  long rejected = 0;
+  long scriptKb = 0;
+};
+
+bool RunAddCards(Run& run) {
+  const auto start = bench::Clock::now();
+  try {
+    AddCards();
+  } catch (const headless::KeysExhausted&) {
+    std::printf("AddCards waited for a key the script does not have\n");
+    return false;
+  } catch (const program::ProgramEnd& end) {
+    std::printf("AddCards ended the program: %s\n", end.message.c_str());
+    return false;
+  }
+  run.addSeconds = bench::SecondsSince(start);
+  if (headless::KeysLeft() != 0) {
+    std::printf("AddCards left %zu keys of the script\n", headless::KeysLeft());
+    return false;
+  }
+  for (const int16_t count : ReadSetFile("NAME.SET")) run.filed += count;
+  run.rejected = headless::Bells();
+  return true;
+}
+
+// The limit: per number, Seek + ReadRecord + Seek + WriteRecord of the value
+// read, so the file keeps its counts; one Flush at the end, as AddCards does.
+double BareReadWrite(const std::vector<int32_t>& numbers) {
+  const auto start = bench::Clock::now();
+  for (const int32_t n : numbers) {
+    dosfile::Seek(SetFile, n);
+    const int16_t value = dosfile::ReadRecord(SetFile);
+    dosfile::Seek(SetFile, n);
+    dosfile::WriteRecord(SetFile, value);
+  }
+  dosfile::Flush(SetFile);
+  return bench::SecondsSince(start);
+}
+
+// The record I/O AddCards itself does: a read per number, a write only for
+// the first copies of a card that a set still lacks.
+double FiledIo(const std::vector<int32_t>& numbers, int sets) {
+  std::vector<int> seen(kCards + 1, 0);
+  const auto start = bench::Clock::now();
+  for (const int32_t n : numbers) {
+    dosfile::Seek(SetFile, n);
+    const int16_t value = dosfile::ReadRecord(SetFile);
+    if (seen[n]++ < sets) {
+      dosfile::Seek(SetFile, n);
+      dosfile::WriteRecord(SetFile, value);
+    }
+  }
+  dosfile::Flush(SetFile);
+  return bench::SecondsSince(start);
+}
+
+void PrintRate(const char* label, const std::vector<double>& seconds) {
+  std::printf("  %-46s median %9.0f /s   (time median %.3f s, min %.3f s)\n", label,
+              kNumbers / bench::Median(seconds), bench::Median(seconds), bench::Min(seconds));
+}
+
+}  // namespace
+
+bool AddCardsBench() {
+  TempDir dir;
+  const std::vector<int32_t> numbers = NumberStream();
+  std::vector<Run> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    Run run;
+    OpenFreshSet();
+    const long before = bench::CurrentRssKb();
+    QueueNumbers(numbers);
+    run.scriptKb = bench::CurrentRssKb() - before;
+    if (!RunAddCards(run)) return false;
+    run.bareSeconds = BareReadWrite(numbers);
+    run.filedIoSeconds = FiledIo(numbers, SetsToComplete);
+    CloseSetFile();
+    runs.push_back(run);
+  }
+
+  std::vector<double> addTimes, bareTimes, filedIoTimes, ratios;
+  for (const Run& run : runs) {
+    addTimes.push_back(run.addSeconds);
+    bareTimes.push_back(run.bareSeconds);
+    filedIoTimes.push_back(run.filedIoSeconds);
+    ratios.push_back(run.addSeconds / run.bareSeconds);
+  }
+  const Run& first = runs.front();
+  const bool same = std::all_of(runs.begin(), runs.end(), [&](const Run& r) {
+    return r.filed == first.filed && r.rejected == first.rejected;
+  });
+  std::printf("AddCards: %d numbers (fixed seed) over a %d-card set for 3 sets, pacing off, %d runs\n", kNumbers,
+              kCards, kRuns);
+  std::printf("  cards filed %ld, discarded %ld, numbers refused %ld (%s)\n", first.filed,
+              kNumbers - first.filed - first.rejected, first.rejected, same ? "every run" : "run 1; runs differ");
+  PrintRate("AddCards, typed key by key", addTimes);
+  PrintRate("bare Seek+Read+Seek+Write per number", bareTimes);
+  PrintRate("AddCards' own I/O only (read; write if filed)", filedIoTimes);
+  std::printf("  ratio AddCards time / bare time (bare /s over AddCards /s): median %.3f, min %.3f, max %.3f\n",
+              bench::Median(ratios), bench::Min(ratios), *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("  the queued key script took about %ld kB of resident memory\n", first.scriptKb);
+  return same;
+}

@@ -1,0 +1,5 @@
+// Cards per second through AddCards, beside the bare record I/O it rests on.
+#pragma once
+
+// False when the figures could not be taken.
+bool AddCardsBench();

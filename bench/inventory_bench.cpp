@@ -1,0 +1,122 @@
+// PrintInventory of the largest set a 16-bit card number allows, for the most
+// sets two digits allow, printed to a file: one positioned read per card per
+// page. Counts spread evenly over 0..99, so page k lists about (100 - k)% of
+// the cards. Beside it, in the same run and on the same file, the bare limit:
+// the same positioned reads and nothing else.
+#include "inventory_bench.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/system_state.h"
+#include "bench_support.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/program.h"
+#include "platform/record_files.h"
+#include "reports/print_inventory.h"
+#include "setfiles/open_set.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int kCards = 32767;
+constexpr int kSets = 99;
+constexpr int kRuns = 3;
+
+std::vector<int16_t> Records() {
+  std::mt19937 random(1987);
+  std::vector<int16_t> records(kCards + 1, 0);
+  for (int card = 1; card <= kCards; ++card) records[card] = static_cast<int16_t>(random() % 100);
+  return records;
+}
+
+struct Run {
+  double reportSeconds = 0;
+  double bareSeconds = 0;
+  std::uintmax_t bytes = 0;
+};
+
+bool PrintReport(const std::string& destination, Run& run) {
+  std::filesystem::remove(destination);  // the printer appends
+  headless::Start();
+  ResetSystemState();
+  SetFileName = "NAME.SET";
+  LoadSet();
+  printer::Open(destination);
+  headless::TypeEach({keyboard::Plain(13)});
+  const auto start = bench::Clock::now();
+  try {
+    PrintInventory();
+    printer::Close();
+  } catch (const headless::KeysExhausted&) {
+    std::printf("PrintInventory waited for a key the script does not have\n");
+    return false;
+  } catch (const program::ProgramEnd& end) {
+    std::printf("PrintInventory ended the program: %s\n", end.message.c_str());
+    return false;
+  }
+  run.reportSeconds = bench::SecondsSince(start);
+  run.bytes = std::filesystem::file_size(destination);
+  return true;
+}
+
+// Every page's reads with nothing around them; the sum keeps them observed.
+double BareReads(long& sum) {
+  const auto start = bench::Clock::now();
+  for (int set = 1; set <= kSets; ++set)
+    for (int32_t card = 1; card <= TotalCards; ++card) {
+      dosfile::Seek(SetFile, card);
+      sum += dosfile::ReadRecord(SetFile);
+    }
+  return bench::SecondsSince(start);
+}
+
+}  // namespace
+
+bool InventoryBench() {
+  TempDir dir;
+  const std::vector<int16_t> records = Records();
+  WriteSetFile("NAME.SET", records);
+  WriteBytes("NAME.INF", "name\r\n99\r\n");
+  long entries = 0;  // a card with count c is on pages 1..c
+  for (int card = 1; card <= kCards; ++card) entries += records[card];
+  const std::string destination = (dir.Path() / "report.prn").string();
+
+  std::vector<Run> runs;
+  long sum = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    Run run;
+    if (!PrintReport(destination, run)) return false;
+    run.bareSeconds = BareReads(sum);
+    CloseSetFile();
+    runs.push_back(run);
+  }
+
+  std::vector<double> reportTimes, bareTimes, ratios;
+  for (const Run& run : runs) {
+    reportTimes.push_back(run.reportSeconds);
+    bareTimes.push_back(run.bareSeconds);
+    ratios.push_back(run.reportSeconds / run.bareSeconds);
+  }
+  const bool same =
+      std::all_of(runs.begin(), runs.end(), [&](const Run& r) { return r.bytes == runs.front().bytes; });
+  const long reads = static_cast<long>(kSets) * kCards;
+  std::printf("PrintInventory: %d-card set for %d sets to a file (%ld record reads), %d runs\n", kCards, kSets, reads,
+              kRuns);
+  std::printf("  report bytes written %ju (every run the same: %s), grid entries %ld, sum of bare reads %ld\n",
+              runs.front().bytes, same ? "yes" : "no", entries, sum);
+  std::printf("  %-38s median %.3f s, min %.3f s  (%.0f reads/s)\n", "PrintInventory + printer::Close",
+              bench::Median(reportTimes), bench::Min(reportTimes), reads / bench::Median(reportTimes));
+  std::printf("  %-38s median %.3f s, min %.3f s  (%.0f reads/s)\n", "bare Seek+ReadRecord, same reads",
+              bench::Median(bareTimes), bench::Min(bareTimes), reads / bench::Median(bareTimes));
+  std::printf("  ratio report time / bare time: median %.3f, min %.3f, max %.3f\n", bench::Median(ratios),
+              bench::Min(ratios), *std::max_element(ratios.begin(), ratios.end()));
+  return same;
+}
