@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_state.h"
+#include "app/startup.h"
 #include "golden.h"
 #include "machine.h"
 #include "open_test_set.h"
@@ -143,6 +144,35 @@ TEST(Program, EscAtStartEndsWithExitCodeZeroAndTheCursorVisible) {
   EXPECT_TRUE(video::CursorVisible());
   EXPECT_EQ(video::CursorShape(), video::kColourCursor);
   EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
+}
+
+}  // namespace
+
+namespace {
+
+// After "Create a New Set" no set is open: Add Cards refuses until a set is chosen.
+TEST(Program, AfterCreatingASetFromTheMenuNoSetIsOpenUntilOneIsChosen) {
+  TempDir dir;
+  WriteSetFile("CARDS.SET", {0, 0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n1\r\n");
+  StartMachine();
+  using keyboard::Plain;
+  TypeKey(Plain(13));  // CARDS at start-up
+  TypeExtended(Down);
+  TypeKey(Plain(13));  // Create a New Set
+  TypeKey(Plain('y'));
+  TypeLine("NEW");
+  TypeLine("4");
+  TypeLine("New set");
+  TypeLine("1");
+  TypeKey(Plain(' '));
+  TypeExtended(Up);
+  TypeKey(Plain(13));  // Add Cards: refused
+  EXPECT_TRUE(StopsWaiting(RunProgram));
+  EXPECT_FALSE(SetFileOpen());
+  EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(3, 0));
+  EXPECT_EQ(ReadBytes("NEW.SET").size(), 10u);
 }
 
 }  // namespace
