@@ -9,7 +9,7 @@ RUN_DIR ?= $(CURDIR)
 PREFIX ?= /usr/local
 
 PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev googletest \
-            libvterm-dev
+            libvterm-dev libchafa-dev libglib2.0-dev zlib1g-dev hershey-fonts-data console-data
 
 .PHONY: all deps build run test bench install clean
 

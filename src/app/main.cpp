@@ -29,7 +29,9 @@ void PrintHelp() {
       "\n"
       "Environment:\n"
       "  CARDOLOG_PACING=off  draw at full speed instead of the original display's pace\n"
-      "  NO_COLOR=1           show the monochrome screen\n",
+      "  NO_COLOR=1           show the monochrome screen\n"
+      "  CARDOLOG_BITMAP_FONT, CARDOLOG_GOTHIC_FONT\n"
+      "                       the title screen's font files (a PSF and a Hershey .jhf font)\n",
       kVersion, kUsage);
 }
 

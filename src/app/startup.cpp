@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "app/shell_state.h"
+#include "app/title_screen.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "setfiles/choose_set.h"
@@ -10,6 +11,7 @@
 void RunProgram() {
   printer::Open(printer::DestinationFromEnvironment());
   console::Clear();
+  ShowTitleScreen();
   MainMenuRunning = false;
   ChooseSet();
   console::Clear();

@@ -13,6 +13,8 @@ class NullBackend : public Backend {
   void Beep() override {}
   bool Paced() const override { return false; }
   bool Live() const override { return false; }
+  bool ShowPicture(const graphics::Picture&) override { return false; }
+  void EndPicture() override {}
   void Shutdown() override {}
 };
 

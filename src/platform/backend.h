@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 
+#include "platform/picture.h"
+
 namespace platform {
 
 class Backend {
@@ -18,6 +20,12 @@ class Backend {
   virtual bool Paced() const = 0;
   // Whether a person watches the screen (a real terminal).
   virtual bool Live() const = 0;
+  // From the next Present on, shows the picture over the whole screen instead
+  // of the text memory, until EndPicture; the picture lives at least as long.
+  // False when this device cannot show pictures.
+  virtual bool ShowPicture(const graphics::Picture& picture) = 0;
+  // Back to the text memory: the next Present shows every cell of it again.
+  virtual void EndPicture() = 0;
   // Gives the device back (the terminal as it was, the last screen left on it).
   virtual void Shutdown() = 0;
 };

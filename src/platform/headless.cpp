@@ -13,13 +13,20 @@ struct HeadlessState {
   std::deque<std::vector<keyboard::PcKey>> script;
   int bells = 0;
   int presents = 0;
+  bool graphics = false;
+  int picturesShown = 0;
+  const graphics::Picture* picture = nullptr;  // while one is shown
+  graphics::Picture lastPictureShown;
 };
 
 HeadlessState state;
 
 class HeadlessBackend : public platform::Backend {
  public:
-  void Present() override { ++state.presents; }
+  void Present() override {
+    ++state.presents;
+    if (state.picture != nullptr) state.lastPictureShown = *state.picture;
+  }
   // Keys arrive only while the program waits: a poll right after a read sees
   // nothing, as with a person at the keyboard.
   void FetchKeys(bool wait) override {
@@ -31,6 +38,13 @@ class HeadlessBackend : public platform::Backend {
   void Beep() override { ++state.bells; }
   bool Paced() const override { return false; }
   bool Live() const override { return false; }
+  bool ShowPicture(const graphics::Picture& picture) override {
+    if (!state.graphics) return false;
+    ++state.picturesShown;
+    state.picture = &picture;
+    return true;
+  }
+  void EndPicture() override { state.picture = nullptr; }
   void Shutdown() override {}
 };
 
@@ -38,6 +52,7 @@ class HeadlessBackend : public platform::Backend {
 
 void Start(const Options& options) {
   state = HeadlessState{};
+  state.graphics = options.graphics;
   platform::ResetServices(options.monochrome, options.heapBudget);
   platform::InstallBackend(std::make_unique<HeadlessBackend>());
 }
@@ -58,5 +73,8 @@ std::size_t KeysLeft() {
 
 int Bells() { return state.bells; }
 int Presents() { return state.presents; }
+int PicturesShown() { return state.picturesShown; }
+bool ShowsPicture() { return state.picture != nullptr; }
+const graphics::Picture& LastPictureShown() { return state.lastPictureShown; }
 
 }  // namespace headless

@@ -1,5 +1,7 @@
 // The headless machine for tests: keys come from a script, the screen is the
-// text memory itself, drawing is not paced. When the script has run out while
+// text memory itself, drawing is not paced. Pictures are shown only when the
+// options allow them; each Present while one is shown keeps a copy of it.
+// When the script has run out while
 // the program waits for a key, KeysExhausted is thrown instead of hanging.
 #pragma once
 #include <cstddef>
@@ -7,6 +9,7 @@
 
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 
 namespace headless {
 
@@ -15,6 +18,9 @@ struct KeysExhausted {};
 struct Options {
   bool monochrome = false;
   std::size_t heapBudget = heap::kDefaultBudget;
+  // Whether the machine can show the graphics screen; without it the title
+  // screen is skipped and key scripts start at the file selector.
+  bool graphics = false;
 };
 
 // Resets every platform service and installs the headless backend.
@@ -29,5 +35,10 @@ std::size_t KeysLeft();
 
 int Bells();
 int Presents();
+// How often a picture was put on the screen, and whether one is there now.
+int PicturesShown();
+bool ShowsPicture();
+// The picture as the last Present while one was shown saw it.
+const graphics::Picture& LastPictureShown();
 
 }  // namespace headless

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/dirsearch.h"
 #include "platform/display.h"
+#include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -18,6 +19,7 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   display::Reset();
   program::Reset();
   dirsearch::Reset();
+  graphics::Reset();
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // The terminal backend: the only file that knows curses. It shows the text
 // memory through one CP437 table and one attribute map, sends only the cells
 // that changed since the last frame, decodes keys by table, and turns
-// signals and resizes into wake-ups of the key wait.
+// signals and resizes into wake-ups of the key wait. While a picture is
+// shown it takes the whole screen; afterwards every text cell is sent again.
 #include "platform/terminal.h"
 
 #include <curses.h>
@@ -25,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/keydecode.h"
+#include "platform/picture_cells.h"
 #include "platform/program.h"
 #include "platform/screendump.h"
 #include "platform/services.h"
@@ -35,6 +37,10 @@ namespace {
 
 constexpr int kRows = 25, kColumns = 80;
 constexpr int kAltWaitMs = 30;
+// The cell size a sixel or kitty image assumes when the terminal does not tell.
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+// Picture symbols are white ink on black.
+constexpr uint8_t kPictureAttr = 0x0F;
 
 int wake_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
@@ -67,7 +73,7 @@ void InstallSignals() {
 class TerminalBackend : public platform::Backend {
  public:
   TerminalBackend(SCREEN* screen, attrmap::Depth depth, bool utf8, bool paced)
-      : screen_(screen), depth_(depth), utf8_(utf8), paced_(paced) {
+      : screen_(screen), depth_(depth), utf8_(utf8), paced_(paced), pixels_(picture_cells::DetectPixels(environ)) {
     shown_.fill(-1);
   }
 
@@ -75,6 +81,10 @@ class TerminalBackend : public platform::Backend {
     if (resized) ApplyResize();
     if (LINES < kRows || COLS < kColumns) {
       ShowTooSmall();
+      return;
+    }
+    if (picture_ != nullptr) {
+      if (!pictureDrawn_) DrawPicture();
       return;
     }
     const uint8_t* memory = video::ShownMemory();
@@ -119,7 +129,23 @@ class TerminalBackend : public platform::Backend {
   bool Paced() const override { return paced_; }
   bool Live() const override { return true; }
 
+  // Symbols need a UTF-8 locale; a terminal with real pixels does not.
+  bool ShowPicture(const graphics::Picture& picture) override {
+    if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
+    picture_ = &picture;
+    pictureDrawn_ = false;
+    return true;
+  }
+
+  void EndPicture() override {
+    if (picture_ == nullptr) return;
+    if (pictureDrawn_) WriteRaw(picture_cells::PixelErase(pixels_));
+    picture_ = nullptr;
+    ForgetShown();
+  }
+
   void Shutdown() override {
+    EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
     Present();
@@ -142,7 +168,44 @@ class TerminalBackend : public platform::Backend {
 
   void ForgetShown() {
     shown_.fill(-1);
+    pictureDrawn_ = false;
     clearok(curscr, TRUE);
+  }
+
+  // Symbols go through curses like text. Pixels go straight to the terminal
+  // after curses has blanked the screen, which also lets the blank cells
+  // erase the image later on terminals that draw images into the cells.
+  void DrawPicture() {
+    curs_set(0);
+    if (pixels_ == picture_cells::Pixels::None) {
+      const picture_cells::Symbols symbols = picture_cells::ToSymbols(*picture_);
+      for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+          DrawGlyph(row, column, static_cast<wchar_t>(symbols[row * kColumns + column]), kPictureAttr);
+      refresh();
+    } else {
+      for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) DrawGlyph(row, column, L' ', 0x00);
+      move(0, 0);
+      refresh();
+      winsize size{};
+      int cellWidth = kDefaultCellWidth, cellHeight = kDefaultCellHeight;
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+          size.ws_col > 0 && size.ws_row > 0) {
+        cellWidth = size.ws_xpixel / size.ws_col;
+        cellHeight = size.ws_ypixel / size.ws_row;
+      }
+      WriteRaw("\x1b[H" + picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
+    }
+    // The text cells under the picture must all be sent again afterwards.
+    shown_.fill(-1);
+    pictureDrawn_ = true;
+  }
+
+  static void WriteRaw(const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
   }
 
   void ShowTooSmall() {
@@ -159,6 +222,11 @@ class TerminalBackend : public platform::Backend {
   bool TooSmall() const { return LINES < kRows || COLS < kColumns; }
 
   void DrawCell(int row, int column, uint8_t ch, uint8_t attr) {
+    DrawGlyph(row, column,
+              utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(ch)) : static_cast<wchar_t>(cp437::ToAscii(ch)), attr);
+  }
+
+  void DrawGlyph(int row, int column, wchar_t ch, uint8_t attr) {
     const attrmap::TermAttr a = attrmap::Map(attr, depth_);
     attr_t flags = A_NORMAL;
     if (a.bold) flags |= A_BOLD;
@@ -169,8 +237,7 @@ class TerminalBackend : public platform::Backend {
     short pair = 0;
     if (depth_ == attrmap::Depth::Sixteen) pair = static_cast<short>(1 + a.fg + 16 * a.bg);
     if (depth_ == attrmap::Depth::Eight) pair = static_cast<short>(a.bg * 8 + (7 - a.fg));
-    wchar_t glyph[2] = {0, 0};
-    glyph[0] = utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(ch)) : static_cast<wchar_t>(cp437::ToAscii(ch));
+    wchar_t glyph[2] = {ch, 0};
     cchar_t cell;
     setcchar(&cell, glyph, flags, pair, nullptr);
     mvadd_wch(row, column, &cell);
@@ -238,6 +305,9 @@ class TerminalBackend : public platform::Backend {
   attrmap::Depth depth_;
   bool utf8_;
   bool paced_;
+  picture_cells::Pixels pixels_;
+  const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
+  bool pictureDrawn_ = false;
   std::array<int, kRows * kColumns> shown_{};
 };
 

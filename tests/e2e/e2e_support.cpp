@@ -66,7 +66,31 @@ Session::Session(const Launch& launch) {
   term = std::make_unique<ptyterm::PtyTerminal>(options);
 }
 
+bool IsPictureSymbol(char32_t ch) {
+  const bool block = ch >= 0x2580 && ch <= 0x259F;
+  const bool sextant = ch >= 0x1FB00 && ch <= 0x1FB3B;
+  if (!block && !sextant) return false;
+  for (const char32_t pc : {U'\u2580', U'\u2584', U'\u2588', U'\u258C', U'\u2590', U'\u2591', U'\u2592', U'\u2593'})
+    if (ch == pc) return false;
+  return true;
+}
+
+int PictureSymbolCells(const ptyterm::PtyTerminal& term) {
+  int n = 0;
+  for (int row = 1; row <= term.Rows(); ++row)
+    for (int column = 1; column <= term.Columns(); ++column) n += IsPictureSymbol(term.CellAt(row, column).ch);
+  return n;
+}
+
+bool PassTheTitle(ptyterm::PtyTerminal& term, int timeoutMs) {
+  // Dozens of cells in the large letters alone; a stray symbol is not the picture.
+  if (!term.WaitUntil([&] { return PictureSymbolCells(term) >= 40; }, timeoutMs)) return false;
+  term.TypeChar(' ');
+  return true;
+}
+
 bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs) {
+  if (!PassTheTitle(term, timeoutMs)) return false;
   if (!term.WaitForText("\u25BACARDS.SET", timeoutMs)) return false;
   term.PressKey(VTERM_KEY_ENTER);
   return true;

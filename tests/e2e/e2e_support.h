@@ -37,10 +37,20 @@ struct Session {
   std::unique_ptr<ptyterm::PtyTerminal> term;
 };
 
-// Waits for the file selector listing CARDS.SET and takes it with Enter.
+// A glyph of the title picture: a block element or sextant that code page
+// 437 does not have, so no text screen of the program can show it.
+bool IsPictureSymbol(char32_t ch);
+// How many cells of the screen show picture symbols.
+int PictureSymbolCells(const ptyterm::PtyTerminal& term);
+
+// Waits for the title picture and leaves it with a space.
+bool PassTheTitle(ptyterm::PtyTerminal& term, int timeoutMs = 3000);
+
+// Passes the title, waits for the file selector listing CARDS.SET and takes
+// it with Enter.
 bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs = 3000);
 
-// Chooses the set at start-up and waits for the main menu with its light
+// Passes the title, chooses the set at start-up and waits for the main menu with its light
 // bar; false (and a description of the screen) when it does not come.
 bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = 3000);
 

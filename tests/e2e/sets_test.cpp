@@ -43,6 +43,7 @@ TEST(FirstRun, CreateASetChooseItAndFileCards) {
   launch.withSet = false;
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
   ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
   t.TypeChar('y');
   ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
@@ -79,6 +80,7 @@ TEST(FirstRun, CreateASetChooseItAndFileCards) {
 TEST(FirstRun, DecliningAfterF2EndsWithExitCodeOne) {
   e2e::Session session;
   PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
   ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
   t.PressFunctionKey(2);
   ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
