@@ -197,8 +197,6 @@ class TerminalBackend : public platform::Backend {
       }
       WriteRaw("\x1b[H" + picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
     }
-    // The text cells under the picture must all be sent again afterwards.
-    shown_.fill(-1);
     pictureDrawn_ = true;
   }
 
