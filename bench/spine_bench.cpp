@@ -1,8 +1,9 @@
 // Figures for the spine: terminal bytes to paint the main screen and to move
 // the light bar, in-process cost of a MenuSelect key, the running program's
 // peak memory, and start-up time at the default pace and at full speed.
-// The program starts in the file selector; every run's directory holds one
-// set pair, which is taken with Enter as soon as it is listed.
+// The program starts with the title screen, then the file selector; every
+// run's directory holds one set pair, which is taken with Enter as soon as it
+// is listed.
 // It measures and prints; it judges nothing.
 #include "spine_bench.h"
 
@@ -28,7 +29,9 @@ using bench::Clock;
 using bench::Median;
 using bench::WorkDir;
 
-ptyterm::Options ProgramOptions(const std::string& dir, bool paced) {
+// The title screen is skipped (its font made unreadable) unless asked for, so
+// that the other figures measure the text screens alone.
+ptyterm::Options ProgramOptions(const std::string& dir, bool paced, bool title = false) {
   std::ofstream(dir + "/CARDS.SET", std::ios::binary) << std::string(22, '\0');
   std::ofstream(dir + "/CARDS.INF", std::ios::binary) << "Bench cards\r\n2\r\n";
   ptyterm::Options options;
@@ -37,7 +40,21 @@ ptyterm::Options ProgramOptions(const std::string& dir, bool paced) {
   options.env = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
   options.unset = {"NO_COLOR", "CARDOLOG_PACING"};
   if (!paced) options.env.emplace_back("CARDOLOG_PACING", "off");
+  if (!title) options.env.emplace_back("CARDOLOG_GOTHIC_FONT", dir + "/no-such-font.jhf");
   return options;
+}
+
+// Bytes of the title picture as block and sextant symbols.
+bool TitleFigure() {
+  WorkDir dir;
+  ptyterm::PtyTerminal t(ProgramOptions(dir.path, false, true));
+  if (!t.WaitForText("\u2588") || !t.PumpUntilQuiet(200)) {
+    std::printf("title screen did not appear:\n%s", t.ScreenText().c_str());
+    return false;
+  }
+  std::printf("%-63s %zu\n", "bytes to paint the title screen as symbols (start to quiet):", t.BytesReceived());
+  t.TypeChar(' ');
+  return t.WaitForText("\u25BACARDS.SET");
 }
 
 bool BarOn(const ptyterm::PtyTerminal& t, int row) {
@@ -144,7 +161,8 @@ bool MenuSelectCost() {
 }  // namespace
 
 bool SpineBench() {
+  const bool title = TitleFigure();
   const bool terminal = TerminalFigures();
   const bool menu = MenuSelectCost();
-  return StartupTimes() && terminal && menu;
+  return StartupTimes() && title && terminal && menu;
 }
