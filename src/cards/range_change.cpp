@@ -37,6 +37,25 @@ void Answered(std::string_view answer) {
   console::WriteLine();
 }
 
+struct Choice {
+  uint8_t letter;
+  std::string_view answer;
+};
+
+// A question answered by one key: the first choice gives true, the second
+// false, any other key "Quit." and no answer. Each answer is followed by a
+// line end and an empty line.
+std::optional<bool> Ask(std::string_view question, Choice first, Choice second) {
+  console::Write(question);
+  const uint8_t key = ReadAnswer();
+  if (key != first.letter && key != second.letter) {
+    Answered("Quit.");
+    return std::nullopt;
+  }
+  Answered(key == first.letter ? first.answer : second.answer);
+  return key == first.letter;
+}
+
 void Refuse(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 2);
@@ -76,26 +95,18 @@ void RangeChange() {
 
   ClearWindow();
   console::WriteLine();
-  console::Write("Confirm change for every card (Y/N/Q)? ");
-  const uint8_t confirmKey = ReadAnswer();
-  if (confirmKey != 'Y' && confirmKey != 'N') {
-    Answered("Quit.");
+  const std::optional<bool> confirm = Ask("Confirm change for every card (Y/N/Q)? ", {'Y', "Yes."}, {'N', "No."});
+  if (!confirm) {
     CloseWindow();
     return;
   }
-  const bool confirm = confirmKey == 'Y';
-  Answered(confirm ? "Yes." : "No.");
-
-  console::Write("Do you wish to increase or decrease the # of cards (I/D/Q)? ");
-  const uint8_t directionKey = ReadAnswer();
-  if (directionKey != 'I' && directionKey != 'D') {
-    Answered("Quit.");
+  const std::optional<bool> increase = Ask("Do you wish to increase or decrease the # of cards (I/D/Q)? ",
+                                           {'I', "Increase."}, {'D', "Decrease."});
+  if (!increase) {
     CloseWindow();
     return;
   }
-  const bool increase = directionKey == 'I';
-  Answered(increase ? "Increase." : "Decrease.");
-  console::Write(increase ? "Increase by how much per card : " : "Decrease by how much per card : ");
+  console::Write(*increase ? "Increase by how much per card : " : "Decrease by how much per card : ");
   const std::optional<int16_t> amount = ReadNumber();
   if (!amount) {
     Refuse("The amount must lie in -32768 to 32767.");
@@ -106,7 +117,7 @@ void RangeChange() {
   for (int32_t i = *low; i <= *high; ++i) {
     ReadCardCount(i);
     bool change = true;
-    if (!confirm) {
+    if (!*confirm) {
       WriteAt("Changing Card #" + Decimal(i), 2, 2);
     } else {
       console::Write(" Change Card #" + Decimal(i) + " (Y/N/Q)? ");
@@ -120,7 +131,7 @@ void RangeChange() {
       change = key == 'Y';
       console::WriteLine(change ? "Yes." : "No.");
     }
-    if (change) CardCount = Changed(CardCount, *amount, increase);
+    if (change) CardCount = Changed(CardCount, *amount, *increase);
     WriteCardCount(i);
   }
   FlushSetFile();
