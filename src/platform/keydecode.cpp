@@ -1,7 +1,5 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keydecode.h"
-
-#include <string>
-#include <unordered_map>
 
 #include "platform/cp437.h"
 
@@ -12,52 +10,55 @@ using keyboard::Extended;
 using keyboard::PcKey;
 using keyboard::Plain;
 
-const std::unordered_map<std::string_view, PcKey>& NamedKeys() {
-  static const std::unordered_map<std::string_view, PcKey> table = [] {
-    std::unordered_map<std::string_view, PcKey> t = {
-        {"KEY_UP", Extended(72)},     {"KEY_DOWN", Extended(80)},  {"KEY_LEFT", Extended(75)},
-        {"KEY_RIGHT", Extended(77)},  {"KEY_HOME", Extended(71)},  {"KEY_END", Extended(79)},
-        {"KEY_PPAGE", Extended(73)},  {"KEY_NPAGE", Extended(81)}, {"KEY_IC", Extended(82)},
-        {"KEY_DC", Extended(83)},     {"KEY_BTAB", Extended(15)},  {"KEY_BACKSPACE", Plain(8)},
-        {"KEY_ENTER", Plain(13)},
-        // The keypad's own names where the terminal sends them.
-        {"KEY_A1", Extended(71)},     {"KEY_A3", Extended(73)},    {"KEY_B2", Extended(76)},
-        {"KEY_C1", Extended(79)},     {"KEY_C3", Extended(81)},    {"KEY_FIND", Extended(71)},
-        {"KEY_SELECT", Extended(79)},
-        // Ctrl with the cursor keys (xterm's modifier 5).
-        {"kLFT5", Extended(115)},     {"kRIT5", Extended(116)},    {"kEND5", Extended(117)},
-        {"kNXT5", Extended(118)},     {"kHOM5", Extended(119)},    {"kPRV5", Extended(132)},
-        {"kUP5", Extended(141)},      {"kDN5", Extended(145)},
-    };
-    // F1-F10 are 59-68, F11-F12 133-134; the terminal's F13-F22 are Shift+F1-F10 (84-93),
-    // F25-F34 Ctrl+F1-F10 (94-103).
-    static const std::string names[] = {
-        "KEY_F(1)",  "KEY_F(2)",  "KEY_F(3)",  "KEY_F(4)",  "KEY_F(5)",  "KEY_F(6)",  "KEY_F(7)",
-        "KEY_F(8)",  "KEY_F(9)",  "KEY_F(10)", "KEY_F(11)", "KEY_F(12)", "KEY_F(13)", "KEY_F(14)",
-        "KEY_F(15)", "KEY_F(16)", "KEY_F(17)", "KEY_F(18)", "KEY_F(19)", "KEY_F(20)", "KEY_F(21)",
-        "KEY_F(22)", "KEY_F(25)", "KEY_F(26)", "KEY_F(27)", "KEY_F(28)", "KEY_F(29)", "KEY_F(30)",
-        "KEY_F(31)", "KEY_F(32)", "KEY_F(33)", "KEY_F(34)"};
-    static constexpr uint8_t codes[] = {59, 60, 61, 62, 63,  64,  65,  66,  67,  68,  133,
-                                        134, 84, 85, 86, 87,  88,  89,  90,  91,  92,  93,
-                                        94,  95, 96, 97, 98,  99,  100, 101, 102, 103};
-    for (std::size_t i = 0; i < std::size(codes); ++i) t.emplace(names[i], Extended(codes[i]));
-    return t;
-  }();
-  return table;
-}
+// Terminfo's names of the keys a terminal describes, and the PC key of each.
+// Only unmodified keys: the modified forms are the same everywhere and come
+// from the sequence tables, while terminfo's F13 and up mean different keys
+// in different terminals. The keypad's corners (ka1 ...) are left out too:
+// in application mode they are the digits of a keypad with Num Lock on.
+struct Capability {
+  const char* name;
+  PcKey key;
+};
+constexpr Capability kCapabilities[] = {
+    {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
+    {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
+    {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kcbt", Extended(15)},  {"kent", Plain(13)},
+    {"kfnd", Extended(71)},  {"kslt", Extended(79)},  {"kf1", Extended(59)},
+    {"kf2", Extended(60)},   {"kf3", Extended(61)},   {"kf4", Extended(62)},   {"kf5", Extended(63)},
+    {"kf6", Extended(64)},   {"kf7", Extended(65)},   {"kf8", Extended(66)},   {"kf9", Extended(67)},
+    {"kf10", Extended(68)},  {"kf11", Extended(133)}, {"kf12", Extended(134)},
+};
 
 // Alt+letter scan codes in alphabetical order, Alt+digit 1..9, 0.
 constexpr uint8_t kAltLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr uint8_t kAltDigits[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
 
+// The other keys with an Alt code: the BIOS gives the key's code whatever
+// Shift does, so a shifted character (Alt+! is Alt+1) shares it.
+struct AltKey {
+  char plain, shifted;
+  uint8_t scan;
+};
+constexpr AltKey kAltKeys[] = {
+    {'-', '_', 130}, {'=', '+', 131}, {'[', '{', 26}, {']', '}', 27},  {';', ':', 39}, {'\'', '"', 40},
+    {'`', '~', 41},  {'\\', '|', 43}, {',', '<', 51}, {'.', '>', 52},  {'/', '?', 53}, {'!', '!', 120},
+    {'@', '@', 121}, {'#', '#', 122}, {'$', '$', 123}, {'%', '%', 124}, {'^', '^', 125}, {'&', '&', 126},
+    {'*', '*', 127}, {'(', '(', 128}, {')', ')', 129}, {127, 8, 14},    {13, 10, 28},    {9, 9, 165},
+};
+
 }  // namespace
 
-std::optional<PcKey> FromKeyName(std::string_view name) {
-  const auto& table = NamedKeys();
-  auto it = table.find(name);
-  if (it == table.end()) return std::nullopt;
-  return it->second;
+std::optional<PcKey> FromCapability(std::string_view name) {
+  for (const Capability& c : kCapabilities)
+    if (name == c.name) return c.key;
+  return std::nullopt;
+}
+
+std::vector<std::string_view> CapabilityNames() {
+  std::vector<std::string_view> names;
+  for (const Capability& c : kCapabilities) names.push_back(c.name);
+  return names;
 }
 
 std::optional<PcKey> FromChar(char32_t ch) {
@@ -73,6 +74,8 @@ std::optional<PcKey> FromAltChar(char32_t ch) {
   if (ch >= 'a' && ch <= 'z') return Extended(kAltLetters[ch - 'a']);
   if (ch >= 'A' && ch <= 'Z') return Extended(kAltLetters[ch - 'A']);
   if (ch >= '0' && ch <= '9') return Extended(kAltDigits[ch - '0']);
+  for (const AltKey& k : kAltKeys)
+    if (ch == static_cast<unsigned char>(k.plain) || ch == static_cast<unsigned char>(k.shifted)) return Extended(k.scan);
   return std::nullopt;
 }
 

@@ -1,19 +1,23 @@
-// Terminal keys to PC keystrokes, by table. The terminal backend hands over
-// what the terminal library read: a character, or a named function key
-// (ncurses' own key names such as "KEY_UP", "KEY_F(1)", "kLFT5").
+// SPDX-License-Identifier: MIT
+// Terminal keys to PC keystrokes, by table: the keys a terminal's terminfo
+// entry names (by capability name, "kcuu1", "kf1" ...), typed characters,
+// and a character that came right after Esc, which is Alt with that key.
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/keyboard.h"
 
 namespace keydecode {
 
-// A named function key of the terminal.
-std::optional<keyboard::PcKey> FromKeyName(std::string_view name);
+// A key named by its terminfo capability.
+std::optional<keyboard::PcKey> FromCapability(std::string_view name);
+// Every capability FromCapability knows, for the backend to look up.
+std::vector<std::string_view> CapabilityNames();
 // A typed character (Unicode); Enter, Backspace and control keys included.
 std::optional<keyboard::PcKey> FromChar(char32_t ch);
-// A character that came right after Esc: Alt plus that key.
+// A character that came right after Esc: Alt plus that key, where the PC has a code for it.
 std::optional<keyboard::PcKey> FromAltChar(char32_t ch);
 
 }  // namespace keydecode

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend: the only file that knows curses. It shows the text
-// memory through one CP437 table and one attribute map, sends only the cells
-// that changed since the last frame, decodes keys by table, and turns
-// signals and resizes into wake-ups of the key wait. While a picture is
-// shown it takes the whole screen; afterwards every text cell is sent again.
+// memory through one CP437 table and one attribute map, in the view that fits
+// the terminal's size, sends only the cells that changed since the last
+// frame, and turns signals and resizes into wake-ups of the key wait. Keys
+// are read as bytes and cut into sequences by our own decoder; curses only
+// tells which sequences the terminal's description names. While a picture
+// is shown it takes the whole screen; afterwards every text cell is sent again.
 #include "platform/terminal.h"
 
 #include <curses.h>
@@ -10,24 +13,29 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/attrmap.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/key_sequences.h"
 #include "platform/keydecode.h"
 #include "platform/picture_cells.h"
 #include "platform/program.h"
+#include "platform/screen_view.h"
 #include "platform/screendump.h"
 #include "platform/services.h"
 #include "platform/video.h"
@@ -36,7 +44,8 @@ namespace terminal {
 namespace {
 
 constexpr int kRows = 25, kColumns = 80;
-constexpr int kAltWaitMs = 30;
+constexpr char32_t kCtrlC = 3, kCtrlZ = 26, kCtrlBackslash = 28;
+using Clock = std::chrono::steady_clock;
 // The cell size a sixel or kitty image assumes when the terminal does not tell.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 // Picture symbols are white ink on black.
@@ -44,6 +53,11 @@ constexpr uint8_t kPictureAttr = 0x0F;
 
 int wake_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t suspend_asked = 0;
+// The terminal's modes as the user had them, given back at the end and while
+// the program is suspended.
+termios user_modes{};
+bool have_user_modes = false;
 
 void OnEndSignal(int signal) {
   program::NoteSignal(signal);
@@ -57,6 +71,12 @@ void OnResize(int) {
   [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
 }
 
+void OnSuspend(int) {
+  suspend_asked = 1;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+}
+
 void InstallSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -64,38 +84,82 @@ void InstallSignals() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGQUIT, &action, nullptr);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, nullptr);
+  action.sa_handler = OnSuspend;
+  sigaction(SIGTSTP, &action, nullptr);
   action.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &action, nullptr);
+}
+
+// No echo, no line editing, no signals from keys: from the first moment on a
+// key typed is a key the program reads, and Ctrl+C, Ctrl+Z and Ctrl+\ are
+// handled as keys.
+void MakeRaw() {
+  if (tcgetattr(STDIN_FILENO, &user_modes) != 0) return;
+  have_user_modes = true;
+  termios raw = user_modes;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void RestoreUserModes() {
+  if (have_user_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &user_modes);
+}
+
+void WriteCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  std::fputs(value, stdout);
+  std::fflush(stdout);
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
 class TerminalBackend : public platform::Backend {
  public:
   TerminalBackend(SCREEN* screen, attrmap::Depth depth, bool utf8, bool paced)
-      : screen_(screen), depth_(depth), utf8_(utf8), paced_(paced), pixels_(picture_cells::DetectPixels(environ)) {
+      : screen_(screen),
+        depth_(depth),
+        utf8_(utf8),
+        paced_(paced),
+        pixels_(picture_cells::DetectPixels(environ)),
+        decoder_(utf8) {
     shown_.fill(-1);
+    for (std::string_view name : keydecode::CapabilityNames()) {
+      const std::string capability(name);
+      const char* bytes = tigetstr(capability.c_str());
+      if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) continue;
+      if (auto key = keydecode::FromCapability(name)) decoder_.AddSequence(bytes, *key);
+    }
   }
 
   void Present() override {
     if (resized) ApplyResize();
-    if (LINES < kRows || COLS < kColumns) {
-      ShowTooSmall();
-      return;
-    }
     if (picture_ != nullptr) {
+      if (!ChangeView(screen_view::ChooseForPicture(LINES, COLS))) return;
       if (!pictureDrawn_) DrawPicture();
       return;
     }
     const uint8_t* memory = video::ShownMemory();
-    for (int i = 0; i < kRows * kColumns; ++i) {
+    const int cursorRow = video::CursorVisible() ? console::CursorScreenRow() : 0;
+    if (!ChangeView(screen_view::Choose(LINES, COLS, memory, cursorRow))) return;
+    const int skipped = view_.firstRow - 1;
+    for (int i = skipped * kColumns; i < (skipped + view_.rows) * kColumns; ++i) {
       const int cell = memory[i * 2] | (memory[i * 2 + 1] << 8);
       if (shown_[i] == cell) continue;
       shown_[i] = cell;
-      DrawCell(i / kColumns, i % kColumns, memory[i * 2], memory[i * 2 + 1]);
+      DrawCell(view_.top + i / kColumns - skipped, view_.left + i % kColumns, memory[i * 2], memory[i * 2 + 1]);
     }
-    if (video::CursorVisible()) {
-      move(console::CursorScreenRow() - 1, console::CursorScreenColumn() - 1);
+    if (cursorRow != 0) {
+      move(view_.top + cursorRow - view_.firstRow, view_.left + console::CursorScreenColumn() - 1);
       curs_set(1);
     } else {
       curs_set(0);
@@ -106,8 +170,20 @@ class TerminalBackend : public platform::Backend {
   void FetchKeys(bool wait) override {
     bool got = false;
     do {
+      int timeout = wait ? -1 : 0;
+      if (decoder_.Pending()) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastBytes_).count();
+        const int left = decoder_.WaitMs() - static_cast<int>(waited);
+        if (left <= 0) {
+          std::vector<keyseq::Event> events;
+          decoder_.Settle(events);
+          got = Dispatch(events) || got;
+          continue;
+        }
+        if (wait) timeout = left;
+      }
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-      const int ready = poll(fds, 2, wait ? -1 : 0);
+      const int ready = poll(fds, 2, timeout);
       program::CheckSignals();
       if (ready < 0) continue;
       if (fds[1].revents & POLLIN) {
@@ -115,13 +191,15 @@ class TerminalBackend : public platform::Backend {
         while (read(wake_pipe[0], drain, sizeof drain) > 0) {
         }
         program::CheckSignals();
+        if (suspend_asked) Suspend();
         if (resized) Present();
       }
-      if (fds[0].revents & (POLLHUP | POLLERR)) {
+      if (fds[0].revents & POLLIN) {
+        got = ReadAvailable() || got;
+      } else if (fds[0].revents & (POLLHUP | POLLERR)) {
         program::NoteSignal(SIGHUP);
         program::CheckSignals();
       }
-      if (fds[0].revents & POLLIN) got = ReadAvailable() || got;
     } while (wait && !got);
   }
 
@@ -152,6 +230,7 @@ class TerminalBackend : public platform::Backend {
     curs_set(1);
     endwin();
     delscreen(screen_);
+    RestoreUserModes();
     const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_);
     std::fwrite(dump.data(), 1, dump.size(), stdout);
     std::fflush(stdout);
@@ -169,7 +248,22 @@ class TerminalBackend : public platform::Backend {
   void ForgetShown() {
     shown_.fill(-1);
     pictureDrawn_ = false;
+    viewKnown_ = false;
     clearok(curscr, TRUE);
+  }
+
+  // Takes the view; a new one starts from a black terminal. False when the
+  // terminal is too small, after the notice that says so.
+  bool ChangeView(const screen_view::View& view) {
+    if (viewKnown_ && view == view_) return view.fits;
+    view_ = view;
+    viewKnown_ = true;
+    shown_.fill(-1);
+    pictureDrawn_ = false;
+    for (int row = 0; row < LINES; ++row)
+      for (int column = 0; column < COLS; ++column) DrawGlyph(row, column, L' ', 0x00);
+    if (!view.fits) ShowTooSmall();
+    return view.fits;
   }
 
   // Symbols go through curses like text. Pixels go straight to the terminal
@@ -179,13 +273,12 @@ class TerminalBackend : public platform::Backend {
     curs_set(0);
     if (pixels_ == picture_cells::Pixels::None) {
       const picture_cells::Symbols symbols = picture_cells::ToSymbols(*picture_);
-      for (int row = 0; row < kRows; ++row)
+      for (int row = 0; row < view_.rows; ++row)
         for (int column = 0; column < kColumns; ++column)
-          DrawGlyph(row, column, static_cast<wchar_t>(symbols[row * kColumns + column]), kPictureAttr);
+          DrawGlyph(view_.top + row, view_.left + column, static_cast<wchar_t>(symbols[row * kColumns + column]),
+                    kPictureAttr);
       refresh();
     } else {
-      for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) DrawGlyph(row, column, L' ', 0x00);
       move(0, 0);
       refresh();
       winsize size{};
@@ -195,7 +288,8 @@ class TerminalBackend : public platform::Backend {
         cellWidth = size.ws_xpixel / size.ws_col;
         cellHeight = size.ws_ypixel / size.ws_row;
       }
-      WriteRaw("\x1b[H" + picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
+      WriteRaw("\x1b[" + std::to_string(view_.top + 1) + ";" + std::to_string(view_.left + 1) + "H" +
+               picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
     }
     pictureDrawn_ = true;
   }
@@ -207,17 +301,14 @@ class TerminalBackend : public platform::Backend {
   }
 
   void ShowTooSmall() {
-    erase();
     curs_set(0);
-    char text[96];
-    std::snprintf(text, sizeof text, "CARDOLOG needs a terminal of 80 x 25. This one is %d x %d.", COLS,
-                  LINES);
-    mvaddnstr(0, 0, text, COLS);
+    const std::vector<std::string> lines = screen_view::TooSmallNotice(LINES, COLS);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i)
+      mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
     refresh();
-    shown_.fill(-1);
   }
 
-  bool TooSmall() const { return LINES < kRows || COLS < kColumns; }
+  bool TooSmall() const { return viewKnown_ && !view_.fits; }
 
   void DrawCell(int row, int column, uint8_t ch, uint8_t attr) {
     DrawGlyph(row, column,
@@ -241,62 +332,64 @@ class TerminalBackend : public platform::Backend {
     mvadd_wch(row, column, &cell);
   }
 
-  void PushChar(char32_t ch) {
-    if (ch == 3) {  // Ctrl+C: the terminal is raw, so the interrupt comes as a key
-      program::NoteSignal(SIGINT);
-      program::CheckSignals();
-    }
-    if (TooSmall()) return;
-    if (auto key = keydecode::FromChar(ch)) keyboard::Push(*key);
-  }
-
-  void PushNamed(int code) {
-    // The library's own echo of the resizeterm() that the resize signal led to.
-    if (code == KEY_RESIZE) return;
-    if (TooSmall()) return;
-    const char* name = keyname(code);
-    if (name == nullptr) return;
-    if (auto key = keydecode::FromKeyName(name)) keyboard::Push(*key);
-  }
-
-  // Esc alone, or Alt with the key that follows it at once.
-  void PushEscape() {
-    wtimeout(stdscr, kAltWaitMs);
-    wint_t next = 0;
-    const int r = wget_wch(stdscr, &next);
-    nodelay(stdscr, TRUE);
-    if (r == OK) {
-      if (auto alt = keydecode::FromAltChar(static_cast<char32_t>(next)); alt && !TooSmall()) {
-        keyboard::Push(*alt);
-        return;
-      }
-      PushChar(27);
-      PushChar(static_cast<char32_t>(next));
-    } else if (r == KEY_CODE_YES) {
-      PushChar(27);
-      PushNamed(static_cast<int>(next));
-    } else {
-      PushChar(27);
-    }
+  // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
+  // any job does, and on resume the whole screen is sent again.
+  void Suspend() {
+    suspend_asked = 0;
+    endwin();
+    RestoreUserModes();
+    struct sigaction action {}, previous {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &action, &previous);
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    MakeRaw();
+    reset_prog_mode();
+    WriteCapability("smkx");
+    resized = 1;
+    Present();
   }
 
   bool ReadAvailable() {
-    nodelay(stdscr, TRUE);
-    bool got = false;
-    for (;;) {
-      wint_t ch = 0;
-      const int r = wget_wch(stdscr, &ch);
-      if (r == ERR) break;
-      got = true;
-      if (r == KEY_CODE_YES) {
-        PushNamed(static_cast<int>(ch));
-      } else if (ch == 27) {
-        PushEscape();
-      } else {
-        PushChar(static_cast<char32_t>(ch));
+    char bytes[4096];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n == 0) {  // the terminal is gone
+      program::NoteSignal(SIGHUP);
+      program::CheckSignals();
+    }
+    if (n <= 0) return false;
+    lastBytes_ = Clock::now();
+    std::vector<keyseq::Event> events;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events);
+    return Dispatch(events);
+  }
+
+  // True when a key reached the keyboard buffer.
+  bool Dispatch(const std::vector<keyseq::Event>& events) {
+    bool pushed = false;
+    for (const keyseq::Event& event : events) {
+      if (event.kind == keyseq::Event::Kind::Char) {
+        // The terminal is raw, so the keys that would send signals come as keys.
+        if (event.ch == kCtrlC) program::NoteSignal(SIGINT);
+        if (event.ch == kCtrlBackslash) program::NoteSignal(SIGQUIT);
+        program::CheckSignals();
+        if (event.ch == kCtrlZ) {
+          Suspend();
+          continue;
+        }
+        if (TooSmall()) continue;
+        if (auto key = keydecode::FromChar(event.ch)) {
+          keyboard::Push(*key);
+          pushed = true;
+        }
+      } else if (event.kind == keyseq::Event::Kind::Key) {
+        if (TooSmall()) continue;
+        keyboard::Push(event.key);
+        pushed = true;
       }
     }
-    return got;
+    return pushed;
   }
 
   SCREEN* screen_;
@@ -306,7 +399,11 @@ class TerminalBackend : public platform::Backend {
   picture_cells::Pixels pixels_;
   const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
+  screen_view::View view_{};
+  bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
   std::array<int, kRows * kColumns> shown_{};
+  keyseq::Decoder decoder_;
+  Clock::time_point lastBytes_{};
 };
 
 attrmap::Depth ChooseDepth() {
@@ -339,18 +436,34 @@ bool PacingWanted() {
 }  // namespace
 
 std::optional<std::string> Start() {
-  std::setlocale(LC_ALL, "");
+  // Signals and raw mode come first, so that no key typed while the rest
+  // starts can stop or kill the program with the terminal half set.
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return std::string("cannot create a pipe");
-  InstallSignals();  // before curses, which then leaves SIGWINCH to us
+  InstallSignals();  // before curses, which then leaves them to us
+  MakeRaw();
+  std::setlocale(LC_ALL, "");
+  const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return std::string("cannot use this terminal (TERM=") + (std::getenv("TERM") ? std::getenv("TERM") : "") + ")";
+  if (screen == nullptr) {
+    RestoreUserModes();
+    return "cannot use this terminal (TERM=" + term + ")";
+  }
   set_term(screen);
+  // Without cursor addressing no screen can be drawn.
+  if (!HasCapability("cup")) {
+    endwin();
+    delscreen(screen);
+    RestoreUserModes();
+    return "cannot use this terminal (TERM=" + term + "): it cannot move the cursor";
+  }
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Application cursor and keypad modes, which the key decoder knows; curses
+  // takes them back at the end.
   keypad(stdscr, TRUE);
-  set_escdelay(25);
+  WriteCapability("smkx");
   curs_set(0);
   const attrmap::Depth depth = ChooseDepth();
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

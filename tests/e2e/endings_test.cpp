@@ -93,7 +93,7 @@ TEST(HangUp, EndsTheProgramWith129) {
   EXPECT_EQ(status->code, 129);
 }
 
-constexpr const char* kNotice = "CARDOLOG needs a terminal of 80 x 25.";
+constexpr const char* kNotice = "CARDOLOG needs a terminal of at least 80 x 24;";
 
 // Keys typed while the notice shows are dropped, so that nothing happens unseen.
 TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
@@ -104,7 +104,8 @@ TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
   EXPECT_EQ(t.FindRow(kNotice), 1);
-  EXPECT_NE(t.RowText(1).find("This one is 70 x 20."), std::string::npos) << t.RowText(1);
+  EXPECT_NE(t.RowText(1).find("this one is 70 x 20."), std::string::npos) << t.RowText(1);
+  EXPECT_EQ(t.FindRow("Make it larger, or press Ctrl+C to leave."), 2) << t.ScreenText();
   EXPECT_EQ(t.FindRow("MAIN MENU"), 0);
   t.PressKey(VTERM_KEY_DOWN);
   t.PressKey(VTERM_KEY_ESCAPE);
@@ -127,9 +128,9 @@ TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   const ptyterm::ScreenShot before = t.Snapshot();
 
-  t.Resize(24, 80);
+  t.Resize(25, 79);
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
-  EXPECT_NE(t.RowText(1).find("This one is 80 x 24."), std::string::npos) << t.RowText(1);
+  EXPECT_NE(t.ScreenText().find("this one is 79 x 25."), std::string::npos) << t.ScreenText();
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Quit CARDOLOG") != 0; })) << t.ScreenText();
   t.PumpUntilQuiet(50);

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keydecode.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -8,26 +11,24 @@ using keyboard::Extended;
 using keyboard::PcKey;
 using keyboard::Plain;
 
-TEST(KeyDecode, NamedKeysBecomeExtendedKeys) {
+TEST(KeyDecode, TerminfoCapabilitiesBecomeExtendedKeys) {
   struct Case {
     const char* name;
     PcKey key;
   };
   const Case cases[] = {
-      {"KEY_UP", Extended(72)},    {"KEY_DOWN", Extended(80)}, {"KEY_LEFT", Extended(75)},
-      {"KEY_RIGHT", Extended(77)}, {"KEY_HOME", Extended(71)}, {"KEY_END", Extended(79)},
-      {"KEY_PPAGE", Extended(73)}, {"KEY_NPAGE", Extended(81)}, {"KEY_IC", Extended(82)},
-      {"KEY_DC", Extended(83)},    {"KEY_F(1)", Extended(59)}, {"KEY_F(2)", Extended(60)},
-      {"KEY_F(10)", Extended(68)}, {"KEY_F(11)", Extended(133)}, {"KEY_F(12)", Extended(134)},
-      {"KEY_F(13)", Extended(84)}, {"KEY_BACKSPACE", Plain(8)}, {"KEY_ENTER", Plain(13)},
-      {"KEY_BTAB", Extended(15)},  {"kLFT5", Extended(115)},
+      {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
+      {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
+      {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kf1", Extended(59)},   {"kf10", Extended(68)},
+      {"kf11", Extended(133)}, {"kf12", Extended(134)}, {"kcbt", Extended(15)},  {"kent", Plain(13)},
   };
   for (const Case& c : cases) {
-    auto key = keydecode::FromKeyName(c.name);
+    auto key = keydecode::FromCapability(c.name);
     ASSERT_TRUE(key.has_value()) << c.name;
     EXPECT_EQ(*key, c.key) << c.name;
   }
-  EXPECT_FALSE(keydecode::FromKeyName("KEY_MOUSE").has_value());
+  // F13 and up mean other keys in other terminals; the keypad's corners are digits.
+  for (const char* name : {"kf13", "kf25", "ka1", "kb2", "kmous"}) EXPECT_FALSE(keydecode::FromCapability(name).has_value()) << name;
 }
 
 TEST(KeyDecode, TypedCharacters) {
@@ -60,7 +61,18 @@ TEST(KeyDecode, AltLettersAndDigitsGiveTheirScanCodes) {
     }
   EXPECT_EQ(keydecode::FromAltChar(U'1'), Extended(120));
   EXPECT_EQ(keydecode::FromAltChar(U'0'), Extended(129));
-  EXPECT_FALSE(keydecode::FromAltChar(U'[').has_value());
+}
+
+// The BIOS gives the key's own code with Alt, whether Shift is down or not.
+TEST(KeyDecode, AltWithPunctuationGivesTheKeysCode) {
+  const std::pair<char32_t, uint8_t> cases[] = {
+      {U'-', 130}, {U'_', 130}, {U'=', 131}, {U'+', 131}, {U'[', 26}, {U'{', 26}, {U']', 27},
+      {U';', 39},  {U':', 39},  {U'\'', 40}, {U'"', 40},  {U'`', 41}, {U'\\', 43}, {U'|', 43},
+      {U',', 51},  {U'.', 52},  {U'>', 52},  {U'/', 53},  {U'?', 53}, {U'!', 120}, {U')', 129},
+      {127, 14},   {8, 14},     {13, 28},    {9, 165},
+  };
+  for (const auto& [ch, scan] : cases) EXPECT_EQ(keydecode::FromAltChar(ch), Extended(scan)) << int(ch);
+  for (char32_t ch : {U' ', U'\u00E9', char32_t{1}}) EXPECT_FALSE(keydecode::FromAltChar(ch).has_value()) << int(ch);
 }
 
 }  // namespace
