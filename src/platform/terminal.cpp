@@ -229,6 +229,7 @@ class TerminalBackend : public platform::Backend {
     Present();
     curs_set(1);
     endwin();
+    WriteCapability("rmkx");
     delscreen(screen_);
     RestoreUserModes();
     const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_);
@@ -337,6 +338,7 @@ class TerminalBackend : public platform::Backend {
   void Suspend() {
     suspend_asked = 0;
     endwin();
+    WriteCapability("rmkx");
     RestoreUserModes();
     struct sigaction action {}, previous {};
     sigemptyset(&action.sa_mask);

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -46,7 +47,8 @@ TempDir::~TempDir() {
 
 Session::Session(const Launch& launch) {
   if (launch.withSet) {
-    std::ofstream(dir.path + "/CARDS.SET", std::ios::binary) << std::string(22, '\0');
+    std::ofstream(dir.path + "/CARDS.SET", std::ios::binary)
+        << std::string(2 * static_cast<std::size_t>(launch.cards + 1), '\0');
     std::ofstream(dir.path + "/CARDS.INF", std::ios::binary) << "E2E cards\r\n2\r\n";
   }
   ptyterm::Options options;
@@ -64,6 +66,15 @@ Session::Session(const Launch& launch) {
   }
   options.env.insert(options.env.end(), launch.env.begin(), launch.env.end());
   term = std::make_unique<ptyterm::PtyTerminal>(options);
+}
+
+std::vector<int> Counts(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int> counts;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    counts.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  return counts;
 }
 
 bool IsPictureSymbol(char32_t ch) {

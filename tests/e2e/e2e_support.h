@@ -27,6 +27,7 @@ struct Launch {
   int columns = 80;
   bool paced = false;  // the default drawing pace instead of CARDOLOG_PACING=off
   bool withSet = true;  // the directory holds the set CARDS (10 cards for 2 sets)
+  int cards = 10;       // the set's size instead
 };
 
 // CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset
@@ -42,6 +43,9 @@ struct Session {
 bool IsPictureSymbol(char32_t ch);
 // How many cells of the screen show picture symbols.
 int PictureSymbolCells(const ptyterm::PtyTerminal& term);
+
+// The counts of a set file, record 0 first.
+std::vector<int> Counts(const std::string& path);
 
 // Waits for the title picture and leaves it with a space.
 bool PassTheTitle(ptyterm::PtyTerminal& term, int timeoutMs = 3000);

@@ -15,14 +15,7 @@ namespace {
 
 using ptyterm::PtyTerminal;
 
-std::vector<int> Counts(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int> counts;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    counts.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
-  return counts;
-}
+using e2e::Counts;
 
 void Line(PtyTerminal& t, const std::string& text) {
   t.TypeText(text);

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+// What other terminals send, raw, past libvterm's own keyboard: every
+// sequence is one key or nothing, never Esc and characters, in the main menu
+// (where Esc quits) and in a typed line (where Esc wipes the line).
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::PtyTerminal;
+
+struct RawKey {
+  const char* name;
+  std::string bytes;
+  int barMove;  // +1 down, -1 up, 0 stays
+};
+
+const std::vector<RawKey> kRawKeys = {
+    {"normal-mode Down", "\x1b[B", +1},
+    {"application-mode Down", "\x1bOB", +1},
+    {"normal-mode Up", "\x1b[A", -1},
+    {"Shift+Down, a PC Down", "\x1b[1;2B", +1},
+    {"Ctrl+Down, no menu key", "\x1b[1;5B", 0},
+    {"PuTTY F1", "\x1b[11~", 0},
+    {"Linux console F1", "\x1b[[A", 0},
+    {"rxvt Shift+Up", "\x1b[a", -1},
+    {"VT220 F13", "\x1b[25~", 0},
+    {"ESC [ 200 ~", "\x1b[200~", 0},
+    {"VT220 Find", "\x1b[1~", 0},
+    {"rxvt Home", "\x1b[7~", 0},
+    {"xterm End", "\x1b[F", 0},
+    {"Shift+Tab", "\x1b[Z", 0},
+    {"SGR mouse press", "\x1b[<0;30;12M", 0},
+    {"SGR mouse release", "\x1b[<0;30;12m", 0},
+    {"old mouse report", "\x1b[M !!", 0},
+    {"window title report", "\x1b]l title\x1b\\", 0},
+    {"colour reply by BEL", "\x1b]11;rgb:0000/0000/0000\x07", 0},
+    {"DCS reply", "\x1bP1$r0m\x1b\\", 0},
+    {"kitty graphics reply", "\x1b_Gi=1;OK\x1b\\", 0},
+    {"Alt+\\ (scan 43, as +)", "\x1b\\", +1},
+    {"Alt+. (scan 52, as 4)", "\x1b.", -1},
+    {"Alt+X (scan 45, as -)", "\x1bx", -1},
+    {"Alt+Ctrl+A, no PC code", "\x1b\x01", 0},
+    {"keypad 2", "\x1bOr", +1},
+    {"keypad 8", "\x1bOx", -1},
+    {"keypad 6", "\x1bOv", +1},
+    {"keypad 4", "\x1bOt", -1},
+    {"keypad +", "\x1bOk", +1},
+    {"keypad -", "\x1bOm", -1},
+    {"keypad 5", "\x1bOu", 0},
+};
+
+constexpr int kFirstItemRow = 11, kItems = 8;
+
+int BarRow(const PtyTerminal& t) {
+  int found = 0;
+  for (int row = kFirstItemRow; row < kFirstItemRow + kItems; ++row)
+    if (t.CellAt(row, 40).bg == 7) found = found == 0 ? row : -1;
+  return found;
+}
+
+TEST(RawKeys, EachSequenceIsOneKeyInTheMainMenu) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  int item = 0;  // from 0, the bar on item 1
+  for (const RawKey& key : kRawKeys) {
+    SCOPED_TRACE(key.name);
+    t.SendBytes(key.bytes);
+    item = (item + key.barMove + kItems) % kItems;
+    ASSERT_TRUE(t.WaitForInputTaken());
+    t.WaitUntil([&] { return BarRow(t) == kFirstItemRow + item; }, 500);
+    ASSERT_TRUE(t.PumpUntilQuiet(60));
+    ASSERT_FALSE(t.WaitForExit(0).has_value()) << "the program ended";
+    ASSERT_EQ(BarRow(t), kFirstItemRow + item) << t.ScreenText();
+    ASSERT_EQ(t.FindRow("Thank you"), 0) << t.ScreenText();
+  }
+  // Esc alone still leaves.
+  t.SendBytes("\x1b");
+  ASSERT_TRUE(t.WaitForText("Thank you for using CARDOLOG!")) << t.ScreenText();
+}
+
+// In Add Cards every raw sequence between two digits leaves the digits as
+// they are: card 1xx is filed, nothing else.
+TEST(RawKeys, AddCardsFilesExactlyTheNumbersTyped) {
+  e2e::Launch launch;
+  launch.cards = 200;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
+  std::vector<int> wanted(201, 0);
+  for (std::size_t i = 0; i < kRawKeys.size(); ++i) {
+    const int card = 100 + static_cast<int>(i);
+    const std::string digits = std::to_string(card);
+    SCOPED_TRACE(kRawKeys[i].name);
+    // A keypad digit or sign is a typed character: it belongs to the line.
+    const bool typesACharacter = kRawKeys[i].bytes.rfind("\x1bO", 0) == 0 && kRawKeys[i].bytes.size() == 3 &&
+                                 kRawKeys[i].bytes[2] >= 'k' && kRawKeys[i].bytes[2] <= 'y';
+    if (typesACharacter) continue;
+    t.SendBytes(digits.substr(0, 1));
+    t.SendBytes(kRawKeys[i].bytes);
+    t.SendBytes(digits.substr(1) + "\r");
+    ASSERT_TRUE(t.WaitForInputTaken());
+    wanted[static_cast<std::size_t>(card)] = 1;
+  }
+  // The old bug: "12", Alt+., "3" filed ".3", which is card 0. And the
+  // keypad's digits and Enter in application mode type a number.
+  t.SendBytes("12\x1b.3\r");
+  t.SendBytes("\x1bOq\x1bOr\x1bOM");
+  wanted[123] += 1;
+  wanted[12] += 1;
+  t.SendBytes("X\r");
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  EXPECT_EQ(e2e::Counts(session.dir.path + "/CARDS.SET"), wanted);
+}
+
+// Ctrl+\ and SIGQUIT end the program as SIGTERM does: 128 + 3, the terminal
+// given back, the last screen left on it.
+TEST(RawKeys, CtrlBackslashAndSigquitEndCleanly) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Ctrl+\\" : "SIGQUIT");
+    e2e::Session session;
+    PtyTerminal& t = *session.term;
+    std::string why;
+    ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+    if (byKey) {
+      t.SendBytes("\x1c");
+    } else {
+      t.SendSignal(SIGQUIT);
+    }
+    const auto status = t.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 131);
+    EXPECT_FALSE(t.OnAltScreen());
+    EXPECT_TRUE(t.CursorVisible());
+    EXPECT_NE(t.FindRow("Quit CARDOLOG"), 0) << "the last screen is gone:\n" << t.ScreenText();
+  }
+}
+
+// Ctrl+Z gives the terminal back and repaints everything when the program
+// goes on. (The harness's program leads an orphaned process group, in which
+// the kernel lets no job stop, so it goes on at once.)
+TEST(RawKeys, CtrlZGivesTheTerminalBackAndRepaints) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(t.WaitUntil([&] { return BarRow(t) == 12; }));
+  t.PumpUntilQuiet(50);
+  const ptyterm::ScreenShot before = t.Snapshot();
+  t.SendBytes("\x1a");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreenAtLeave().has_value(); })) << "the terminal was not given back";
+  ASSERT_TRUE(t.WaitUntil([&] { return t.OnAltScreen() && t.FindRow("Quit CARDOLOG") != 0; }));
+  t.PumpUntilQuiet(50);
+  EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
+  t.PressKey(VTERM_KEY_DOWN);
+  EXPECT_TRUE(t.WaitUntil([&] { return BarRow(t) == 13; })) << "keys are not read after the resume";
+}
+
+// A terminal that cannot move the cursor cannot show a screen.
+TEST(Terminals, WithoutCursorAddressingRefusedWithOneLine) {
+  for (const char* term : {"dumb", "unknown-terminal-type"}) {
+    SCOPED_TRACE(term);
+    e2e::Launch launch;
+    launch.env = {{"TERM", term}};
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    const auto status = t.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 2);
+    EXPECT_NE(t.FindRow(std::string("cardolog: cannot use this terminal (TERM=") + term + ")"), 0) << t.ScreenText();
+    EXPECT_EQ(t.FindRow("\x1b"), 0);
+  }
+}
+
+}  // namespace
