@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screendump.h"
 
 #include "platform/cp437.h"
@@ -39,9 +40,9 @@ std::string Utf8(char32_t ch) {
   return out;
 }
 
-std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8) {
+std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow, int rows) {
   std::string out;
-  for (int row = 0; row < 25; ++row) {
+  for (int row = firstRow - 1; row < firstRow - 1 + rows && row < 25; ++row) {
     int last = -1;
     for (int col = 0; col < 80; ++col) {
       const uint8_t ch = textMemory[(row * 80 + col) * 2];

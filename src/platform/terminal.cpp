@@ -232,7 +232,10 @@ class TerminalBackend : public platform::Backend {
     WriteCapability("rmkx");
     delscreen(screen_);
     RestoreUserModes();
-    const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_);
+    // A 24-row terminal gets the rows it showed, so that none scrolls away.
+    const bool partial = viewKnown_ && view_.fits && view_.rows < kRows;
+    const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_, partial ? view_.firstRow : 1,
+                                                partial ? view_.rows : kRows);
     std::fwrite(dump.data(), 1, dump.size(), stdout);
     std::fflush(stdout);
   }

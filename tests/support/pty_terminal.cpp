@@ -144,6 +144,12 @@ void PtyTerminal::OnOutput(const char* bytes, size_t len, void* user) {
   static_cast<PtyTerminal*>(user)->WriteAll(bytes, len);
 }
 
+std::pair<int, int> PtyTerminal::CursorPosition() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
 int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<PtyTerminal*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;

@@ -97,6 +97,8 @@ class PtyTerminal {
   const std::optional<ScreenShot>& AltScreenAtLeave() const { return altAtLeave_; }
   bool OnAltScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // The cursor's row and column, from 1.
+  std::pair<int, int> CursorPosition() const;
 
   void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   void PressFunctionKey(int n) { PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n))); }
