@@ -70,6 +70,23 @@ TEST_F(AddCardsTest, ControlBytesInTheNamesAreShownAsGlyphs) {
   EXPECT_EQ(headless::Bells(), 0);
 }
 
+// The header shows the set's name as the file selector lists it.
+TEST_F(AddCardsTest, TheSetsNameShowsAsTheSelectorListsIt) {
+  struct Case {
+    const char* what;
+    std::string base;  // on disk
+    std::string shown;
+  };
+  const Case cases[] = {{"UTF-8", "\xC3\x9Cmlaut", "\x9Amlaut.SET"},
+                        {"code page 437 bytes of an older version", "\x82t\x82", "\x82t\x82.SET"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTestSet(3, "2", {}, c.base);
+    EnterAndLook({});
+    EXPECT_EQ(TextFrom(kFirstRow + 1, kLeft, 73), "Playing with set:  " + c.shown);
+  }
+}
+
 TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
   OpenSet(20, "2");
   EnterAndLook({"17", "17", "17"});
