@@ -33,11 +33,4 @@ std::optional<char32_t> Decode(std::string_view text, std::size_t& at) {
   return ch;
 }
 
-bool Valid(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    if (!Decode(text, at)) return false;
-  }
-  return true;
-}
-
 }  // namespace utf8

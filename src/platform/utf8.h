@@ -13,7 +13,4 @@ namespace utf8 {
 // and `at` unchanged, when no valid sequence starts there.
 std::optional<char32_t> Decode(std::string_view text, std::size_t& at);
 
-// Whether the whole text is valid UTF-8.
-bool Valid(std::string_view text);
-
 }  // namespace utf8

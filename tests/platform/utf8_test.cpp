@@ -50,11 +50,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Empty", "", std::nullopt, 0}),
     [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
-TEST(Utf8Valid, EveryCodePointOrNothing) {
-  EXPECT_TRUE(utf8::Valid(""));
-  EXPECT_TRUE(utf8::Valid("\xC3\x9Cmlaut.SET"));
-  EXPECT_FALSE(utf8::Valid("\xC3\x9Cmlaut\x82.SET"));
-  EXPECT_FALSE(utf8::Valid("name\xC3"));
-}
-
 }  // namespace
