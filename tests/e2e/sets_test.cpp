@@ -78,6 +78,33 @@ TEST(FirstRun, CreateASetChooseItAndFileCards) {
   EXPECT_EQ(counts[3], 2);
 }
 
+// A name typed with a character outside ASCII is created in UTF-8 and reads
+// the same in the file list and in Add Cards.
+TEST(FirstRun, ASetNamedWithAnUmlaut) {
+  e2e::Launch launch;
+  launch.withSet = false;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
+  t.TypeChar('y');
+  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
+  t.TypeChar(U'\u00DC');
+  Line(t, "mlaut");
+  Line(t, "10");
+  Line(t, "Topps 1990");
+  Line(t, "2");
+  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+  EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.SET").good());
+  EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.INF").good());
+  t.TypeChar(' ');
+  ASSERT_TRUE(t.WaitForText("\u25BA\u00DCmlaut.SET")) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  AddCards(t, {});
+  EXPECT_NE(t.RowText(6).find("Playing with set:  \u00DCmlaut.SET"), std::string::npos) << t.ScreenText();
+}
+
 TEST(FirstRun, DecliningAfterF2EndsWithExitCodeOne) {
   e2e::Session session;
   PtyTerminal& t = *session.term;
