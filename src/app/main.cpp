@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The command line: no arguments but --help and --version, and a terminal on
 // both stdin and stdout. Every way the program ends comes back here, where
-// the terminal is given back with the last screen left on it.
+// the terminal is given back with the last screen left on it. The closing
+// message may hold a file name: it is printed with its controls escaped.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "app/startup.h"
 #include "app/version.h"
+#include "platform/printable.h"
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
@@ -80,6 +83,6 @@ int main(int argc, char** argv) {
   } catch (const program::ProgramEnd&) {
   }
   terminal::Stop();
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty()) std::fprintf(stderr, "%s\n", printable::Escaped(message).c_str());
   return code;
 }

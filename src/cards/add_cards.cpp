@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A card with count c goes into set #c+1 while c is below SetsToComplete;
 // then every set holds it and further copies are discarded. The digits of
 // the set number take colour 12 + c (16 and above blink); counts below -12,
@@ -11,6 +12,7 @@
 #include "app/shell_state.h"
 #include "app/text_limits.h"
 #include "platform/console.h"
+#include "platform/file_name_text.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"
@@ -26,7 +28,7 @@ void WriteHeader() {
   console::WriteLine();
   console::Write("Playing with set:  ");
   console::SetTextColour(12);
-  console::WriteGlyphs(SetFileName);  // a file name's bytes are shown, never obeyed
+  console::WriteGlyphs(filename::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
   console::WriteLine();
   console::SetTextColour(14);
   console::Write("Total cards:  ");

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
 // "Raise Count" works while the count is at most SetsToComplete, so a card
 // can reach one more than adding ever files; "Lower Count" never goes below
 // 0. A card number with no record behind it (negative, or beyond what a
 // 16-bit number holds) is refused before the set file is touched.
+// The card window's title shows the typed line as far as it fits between the
+// frame's corners: a longer one would be written outside every saved area
+// and stay on the screen after the windows close.
 #include "cards/edit_card.h"
 
 #include <cstdint>
@@ -63,7 +67,7 @@ void EditCard() {
   }
 
   OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), 4, 2, 1);
-  WindowTitle("Edit:  Card #" + line, 2);
+  WindowTitle(Cut("Edit:  Card #" + line, static_cast<std::size_t>(TitleRoom(2))), 2);
   ReadCardCount(n);
   MenuDone = false;
   const int chosen = ChooseChange();

@@ -1,5 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Line input with echo. The previous line is kept so that Ctrl+D and Ctrl+F
 // can type its characters again, as the PC's line editor does.
+//
+// Invariant while a line is read: the cursor stands on the cell just after
+// the last echoed character, or on the window's top-left cell when that cell
+// has scrolled out of the window. Echo only ever moves forward through the
+// window's cells row by row, and a scroll moves the echo up with the window,
+// so the last character is always the cell before the cursor, across the
+// left edge onto the row above, unless the cursor is at the top-left.
 #include <optional>
 #include <string>
 
@@ -20,9 +28,26 @@ void Append(std::string& line, uint8_t ch) {
   Write(std::string_view(reinterpret_cast<const char*>(&ch), 1));
 }
 
+// Takes back the last character. A plain "\b \b" cannot cross the left
+// edge, which would leave the wrapped part of a long line on the screen.
 void EraseLast(std::string& line) {
   line.pop_back();
-  Write("\b \b");
+  int column = WhereX();
+  int row = WhereY();
+  if (column > 1) {
+    --column;
+  } else if (row > 1) {
+    const Rect w = Window();
+    column = w.x2 - w.x1 + 1;
+    --row;
+  } else {
+    return;  // the character scrolled out of the window with the rows above
+  }
+  // Never the bottom-right cell (the cursor would then stand past the
+  // window), so writing the blank cannot scroll.
+  GotoXY(column, row);
+  Write(" ");
+  GotoXY(column, row);
 }
 
 std::optional<std::string> ReadLineWith(bool escapeLeaves) {

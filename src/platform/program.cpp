@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "platform/program.h"
 
 #include <csignal>
 
 #include "platform/console.h"
+#include "platform/file_name_text.h"
 
 namespace program {
 namespace {
@@ -10,9 +12,13 @@ volatile std::sig_atomic_t noted_signal = 0;
 }
 
 void RunError(int code, std::string_view place) {
-  std::string message = "Runtime error " + std::to_string(code) + " at " + std::string(place);
-  console::WriteLine(message);
-  throw ProgramEnd{code, message};
+  const std::string head = "Runtime error " + std::to_string(code) + " at ";
+  // The place names a file: its bytes are shown as the file selector shows
+  // them, and none of them acts as a console control.
+  console::Write(head);
+  console::WriteGlyphs(filename::Shown(place));
+  console::WriteLine();
+  throw ProgramEnd{code, head + std::string(place)};
 }
 
 void Halt(int code) { throw ProgramEnd{code, {}}; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways the program ends. Every end (a normal halt, a run-time error, a
 // signal) is an exception that unwinds to main(), which restores the
 // terminal; tests catch the same exception instead of seeing a process exit.
@@ -9,10 +10,11 @@ namespace program {
 
 struct ProgramEnd {
   int code;
-  std::string message;  // "Runtime error N at PLACE", or empty
+  std::string message;  // "Runtime error N at PLACE", or empty; PLACE as raw bytes, see printable.h
 };
 
-// "Runtime error N at PLACE" through the console, then the end with exit code N.
+// "Runtime error N at PLACE" through the console, PLACE (which may hold a file
+// name) as glyphs, then the end with exit code N.
 [[noreturn]] void RunError(int code, std::string_view place);
 // The end with an exit code and nothing said.
 [[noreturn]] void Halt(int code);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The lists and prompts go through the console; the pointer cells are written
 // straight into the text memory. The name taken is the list's entry under the
 // pointer, not the characters read back from the screen, so that names longer
 // than a DOS name, with blanks or with bytes that are not printable, come
-// back whole. Names are shown cut to the 17 cells of their column, every byte
-// as its glyph.
+// back whole, as the bytes on disk. A name is shown as filename::Shown gives
+// it (a UTF-8 name in its own glyphs where code page 437 has them all), cut
+// to the 17 cells of its column, every byte as its glyph.
 #include "selector/select_file.h"
 
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/dirsearch.h"
+#include "platform/file_name_text.h"
 #include "platform/heap.h"
 #include "platform/video.h"
 #include "selector/file_list.h"
@@ -87,8 +90,7 @@ void ShowPages(Selection& sel) {
     bool restart = false;
     while (ShowIndex <= FileCount) {
       console::GotoXY(x, console::WhereY());
-      const std::string& name = FileList[ShowIndex];
-      console::WriteGlyphs(name.substr(0, kShownName));
+      console::WriteGlyphs(filename::Shown(FileList[ShowIndex]).substr(0, kShownName));
       console::WriteLine();
       ++OnPage;
       if (console::WhereY() > kPerColumn) {

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The form is longer than the window's interior, so the console scrolls the
 // first lines away while the later questions are asked. A number of cards
-// that does not fit 16 bits is asked for again.
+// that does not fit 16 bits is asked for again. The base name is typed in
+// code page 437 and cut to 64 characters; the files are created under its
+// UTF-8 form, which SetFileName then holds.
 #include "setfiles/create_set.h"
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/file_name_text.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "ui/attr.h"
@@ -89,7 +93,7 @@ void CreateSet() {
   console::SetTextColour(11);
 
   console::WriteLine("Enter name of set to create (no extension).");
-  SetFileName = Cut(Ask(" |------|"), kMaxSetFileName);
+  SetFileName = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
   console::WriteLine();
   std::string typedCards;
   const int16_t cards = AskNumberOfCards(typedCards);

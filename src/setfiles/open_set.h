@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The open set: the one set the program works on. Its counts live only in
 // the set file; every read and every write of a count goes through CardCount
-// and straight to the file, one 2-byte record at a time.
+// and straight to the file, one 2-byte record at a time. SetFileName and
+// BaseName hold a name's bytes as on disk; filename::Shown makes them screen text.
 #pragma once
 #include <cstdint>
 #include <string>

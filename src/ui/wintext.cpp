@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "ui/wintext.h"
+
+#include <algorithm>
 
 #include "ui/cells.h"
 #include "ui/windows.h"
@@ -11,6 +14,8 @@ std::string_view Cut(std::string_view text) { return text.substr(0, std::min(tex
 
 const WindowRec* Top() { return WindowDepth == 0 ? nullptr : &WindowSlots[WindowDepth].Rec; }
 
+int CentredColumn(const WindowRec& w, int length) { return (w.Column + (w.Column + w.Width - 1)) / 2 - length / 2; }
+
 }  // namespace
 
 void WindowTitle(std::string_view text, int position) {
@@ -18,8 +23,7 @@ void WindowTitle(std::string_view text, int position) {
   if (w == nullptr) return;
   text = Cut(text);
   const int length = static_cast<int>(text.size());
-  const int right = w->Column + w->Width - 1;
-  const int centred = (w->Column + right) / 2 - length / 2;
+  const int centred = CentredColumn(*w, length);
   const int bottom = w->Row + w->Height - 1;
   const uint8_t attr = static_cast<uint8_t>(w->Attr);
   switch (position) {
@@ -31,6 +35,19 @@ void WindowTitle(std::string_view text, int position) {
     case 6: PutText(bottom, w->Column + w->Width - length - 2, text, attr); break;
     default: break;
   }
+}
+
+int TitleRoom(int position) {
+  const WindowRec* w = Top();
+  if (w == nullptr || position < 1 || position > 6) return 0;
+  const int inside = w->Width - 2;  // the frame cells between the corners
+  if (position != 2 && position != 5) return std::max(0, inside - 1);  // one cell stays by the corner
+  // Centring rounds the start to the left, so an even width has one less.
+  const int right = w->Column + w->Width - 1;
+  int length = std::max(0, inside);
+  while (length > 0 && (CentredColumn(*w, length) <= w->Column || CentredColumn(*w, length) + length - 1 >= right))
+    --length;
+  return length;
 }
 
 void ClearWindow() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cards/add_cards.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,23 @@ TEST_F(AddCardsTest, ControlBytesInTheNamesAreShownAsGlyphs) {
   EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 27), "Playing with set:  a\ab\nc.set");
   EXPECT_EQ(RowBytes(kFirstRow + 3, kLeft, kLeft + 14), "Making \t2 sets.");
   EXPECT_EQ(headless::Bells(), 0);
+}
+
+// The header shows the set's name as the file selector lists it.
+TEST_F(AddCardsTest, TheSetsNameShowsAsTheSelectorListsIt) {
+  struct Case {
+    const char* what;
+    std::string base;  // on disk
+    std::string shown;
+  };
+  const Case cases[] = {{"UTF-8", "\xC3\x9Cmlaut", "\x9Amlaut.SET"},
+                        {"code page 437 bytes of an older version", "\x82t\x82", "\x82t\x82.SET"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTestSet(3, "2", {}, c.base);
+    EnterAndLook({});
+    EXPECT_EQ(TextFrom(kFirstRow + 1, kLeft, 73), "Playing with set:  " + c.shown);
+  }
 }
 
 TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
@@ -190,6 +208,31 @@ TEST_F(AddCardsTest, TypedTextReachingColumnFortyIsOverwrittenByTheVerdict) {
   EXPECT_EQ(RowBytes(kFirstRow + 8, kLeft, kVerdictColumn - 1), "Number --> " + line.substr(0, 28));
   EXPECT_EQ(Verdict(kFirstRow + 8), "FILE:  Set #1");
   EXPECT_EQ(ReadSetFile("CARDS.SET")[17], 1);
+}
+
+// A typed line longer than the rest of the row wraps; taking it back must
+// clear the wrapped part too, also where the wrap scrolled the interior.
+TEST_F(AddCardsTest, ALineTakenBackLeavesNoTypedCharacterBehind) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // cards typed first
+    int promptRow;                    // the screen row the prompt ends on
+  };
+  const Case cases[] = {{"on line 9", {}, kFirstRow + 8},
+                        {"on the last line, scrolled by the wrap", {"1", "2", "4", "5", "6", "7", "8"}, kFirstRow + 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSet(20, "2");
+    for (const std::string& line : c.before) TypeLine(line);
+    TypeText(std::string(60, '5'));  // 11 + 60 cells: two fives wrap onto the next line
+    TypeText("\b\b\b\x1b");
+    TypeLine("3");
+    EXPECT_TRUE(StopsWaiting(AddCards));
+    EXPECT_EQ(RowBytes(c.promptRow, kLeft, kVerdictColumn - 1), "Number --> 3" + std::string(27, ' '));
+    EXPECT_EQ(Verdict(c.promptRow), "FILE:  Set #1");
+    EXPECT_EQ(TextFrom(c.promptRow + 1, kLeft, 73), "Number -->");
+    EXPECT_EQ(ReadSetFile("CARDS.SET")[3], 1);
+  }
 }
 
 TEST_F(AddCardsTest, WithoutAnOpenSetTheOperationIsRefused) {

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "cards/edit_card.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/shell_state.h"
 #include "open_test_set.h"
+#include "screen_cells.h"
+#include "ui/frame.h"
 #include "ui/windows.h"
 
 namespace {
@@ -120,5 +125,69 @@ TEST_F(EditCardTest, AnExtendedKeyAtTheCountWindowLeavesItsScanCode) {
   ASSERT_TRUE(keyboard::KeyPressed());
   EXPECT_EQ(keyboard::ReadKey(), 80);
 }
+
+// The card window stands at columns 2..26 of rows 2..5; its title is the
+// typed line after "Edit:  Card #", cut to the 23 cells between the corners.
+struct TitleCase {
+  const char* name;
+  std::string line;
+  int card;           // the record that Raise Count changes
+  std::string title;  // as shown on the window's top line
+  int column;         // where it starts
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
+class TheCardWindowsTitle : public ::testing::TestWithParam<TitleCase> {
+ protected:
+  // A set of 20 cards behind a patterned screen, the line typed and Raise Count chosen.
+  void Start() {
+    OpenTestSet(20, "2");
+    FillPattern();
+    before_ = Snapshot();
+    TypeLine(GetParam().line);
+  }
+  Screen before_;
+  TempDir dir_;
+};
+
+TEST_P(TheCardWindowsTitle, StaysBetweenTheFrameCorners) {
+  const TitleCase& c = GetParam();
+  Start();
+  EXPECT_TRUE(StopsWaiting(EditCard));
+  const int end = c.column + static_cast<int>(c.title.size()) - 1;
+  for (int column = 3; column <= 25; ++column) {
+    if (column < c.column || column > end) {
+      EXPECT_EQ(CharAt(2, column), FrameChars[4][1]) << "column " << column;
+    }
+  }
+  EXPECT_EQ(CharAt(2, 2), FrameChars[4][0]);
+  EXPECT_EQ(CharAt(2, 26), FrameChars[4][2]);
+  EXPECT_EQ(RowBytes(2, c.column, end), c.title);
+  EXPECT_EQ(FirstDifference(before_, Snapshot(), [](int r, int) { return r >= 2; }), "") << "row 1 changed";
+}
+
+TEST_P(TheCardWindowsTitle, LeavesNothingBehindWhenTheWindowsClose) {
+  const TitleCase& c = GetParam();
+  Start();
+  headless::TypeEach(kRaise);
+  TypeKey(Plain(' '));
+  EditCard();
+  EXPECT_EQ(FirstDifference(before_, Snapshot()), "");
+  std::vector<int16_t> records(21, 0);
+  records[static_cast<std::size_t>(c.card)] = 1;
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditCard, TheCardWindowsTitle,
+    ::testing::Values(
+        TitleCase{"Short", "7", 7, "Edit:  Card #7", 7},
+        TitleCase{"TenCharactersFillTheFrame", "0000000007", 7, "Edit:  Card #0000000007", 3},
+        TitleCase{"LeadingZeros", "0000000000000000000003", 3, "Edit:  Card #0000000000", 3},
+        TitleCase{"LeadingBlanks", "                  12", 12, "Edit:  Card #          ", 3},
+        TitleCase{"Hexadecimal", "$00000000000000000000A", 10, "Edit:  Card #$000000000", 3},
+        TitleCase{"TrailingTextIsNoNumber", "3 is the card I mean to edit", 0, "Edit:  Card #3 is the c", 3}),
+    [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

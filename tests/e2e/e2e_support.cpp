@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The child of RunCaptured gets fresh descriptors 0, 1 and 2 and nothing else
 // of the test's; the parent drains every pipe until the child has ended, so a
 // chatty child cannot block on a full pipe.
@@ -55,6 +56,7 @@ Session::Session(const Launch& launch) {
   options.program = CARDOLOG_BINARY;
   options.args = launch.args;
   options.workdir = dir.path;
+  options.stderrFile = launch.stderrFile;
   options.rows = launch.rows;
   options.columns = launch.columns;
   options.unset = {"NO_COLOR", "CARDOLOG_PACING"};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every end-to-end test needs: the real binary in a fresh temporary
 // working directory, under a pty terminal or with its output captured.
 // The directory lives as long as the Session and is removed with it.
@@ -28,6 +29,7 @@ struct Launch {
   bool paced = false;  // the default drawing pace instead of CARDOLOG_PACING=off
   bool withSet = true;  // the directory holds the set CARDS (10 cards for 2 sets)
   int cards = 10;       // the set's size instead
+  std::string stderrFile;  // where stderr goes instead of the terminal; empty: the terminal
 };
 
 // CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A collector's first run and the durability of filed cards, on the real
 // binary in a pseudo-terminal.
 #include <gtest/gtest.h>
@@ -70,6 +71,33 @@ TEST(FirstRun, CreateASetChooseItAndFileCards) {
   EXPECT_EQ(counts[3], 2);
 }
 
+// A name typed with a character outside ASCII is created in UTF-8 and reads
+// the same in the file list and in Add Cards.
+TEST(FirstRun, ASetNamedWithAnUmlaut) {
+  e2e::Launch launch;
+  launch.withSet = false;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
+  t.TypeChar('y');
+  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
+  t.TypeChar(U'\u00DC');
+  Line(t, "mlaut");
+  Line(t, "10");
+  Line(t, "Topps 1990");
+  Line(t, "2");
+  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+  EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.SET").good());
+  EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.INF").good());
+  t.TypeChar(' ');
+  ASSERT_TRUE(t.WaitForText("\u25BA\u00DCmlaut.SET")) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  AddCards(t, {});
+  EXPECT_NE(t.RowText(6).find("Playing with set:  \u00DCmlaut.SET"), std::string::npos) << t.ScreenText();
+}
+
 TEST(FirstRun, DecliningAfterF2EndsWithExitCodeOne) {
   e2e::Session session;
   PtyTerminal& t = *session.term;
@@ -118,6 +146,39 @@ TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
   EXPECT_FALSE(t.OnAltScreen());
   EXPECT_TRUE(t.CursorVisible());
   EXPECT_NE(t.FindRow("Runtime error 2 at open CARDS.INF"), 0) << t.ScreenText();
+}
+
+// A set whose name holds terminal controls (here: set the window title, ring
+// the bell, turn the text red) and has no info file. The run-time error line
+// names the file, on the screen and on stderr, and neither may pass the
+// controls to the terminal: the screen shows their glyphs, stderr escapes.
+TEST(RunTimeError, AFileNameWithTerminalControlsNeverReachesTheTerminalRaw) {
+  const std::string base = "\x1b]0;pwned\x07\x1b[31mX";
+  e2e::TempDir errDir;
+  e2e::Launch launch;
+  launch.withSet = false;
+  launch.stderrFile = errDir.path + "/stderr";
+  e2e::Session session(launch);
+  std::ofstream(session.dir.path + "/" + base + ".SET", std::ios::binary) << std::string(22, '\0');
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
+  // ESC shows as a left arrow and the bell as a bullet; the name is cut to 17 cells.
+  ASSERT_TRUE(t.WaitForText("\u25BA\u2190]0;pwned\u2022\u2190[31mX.")) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ENTER);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 2);
+  EXPECT_FALSE(t.OnAltScreen());
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  EXPECT_EQ(t.AltScreenAtLeave()->RowText(1).rfind("Runtime error 2 at open \u2190]0;pwned\u2022\u2190[31mX.INF ", 0), 0u)
+      << t.AltScreenAtLeave()->Text();
+
+  std::ifstream in(launch.stderrFile, std::ios::binary);
+  const std::string err((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(err, "Runtime error 2 at open \\033]0;pwned\\a\\033[31mX.INF\n");
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(err.find('\a'), std::string::npos);
 }
 
 }  // namespace

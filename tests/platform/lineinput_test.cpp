@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // ReadLine: echo at the cursor, the 126-character limit, the editing keys and
 // the re-typing of the previous line.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "machine.h"
 #include "platform/console.h"
@@ -140,5 +143,91 @@ TEST(ReadLine, EchoWrapsAndScrollsInsideTheConsoleWindow) {
   EXPECT_EQ(RowBytes(9, 31, 40), std::string(10, ' '));
   EXPECT_EQ(console::WhereY(), 2);
 }
+
+// Erasing in a console window narrower than the line: the window is screen
+// columns 31..40 (10 cells), the prompt "p:" stands on the given row, and
+// rows 9 and 13, just outside the window, hold marks that must stay.
+struct EraseCase {
+  const char* name;
+  int rows;                        // the window's height, from screen row 10
+  int promptRow;                   // the window row the prompt is written on
+  std::string keys;                // typed after the prompt, without Enter
+  std::vector<std::string> shown;  // every window row afterwards
+  int cursorX, cursorY;            // the cursor afterwards, window position
+  std::string line;                // what Enter then returns
+};
+
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
+
+class ErasingAWrappedLine : public ::testing::TestWithParam<EraseCase> {
+ protected:
+  void Prepare() {
+    const EraseCase& c = GetParam();
+    StartMachine();
+    console::GotoXY(31, 9);
+    console::Write("above");
+    console::GotoXY(31, 10 + c.rows);
+    console::Write("below");
+    console::SetWindow(31, 10, 40, 10 + c.rows - 1);
+    console::GotoXY(1, c.promptRow);
+    console::Write("p:");
+    TypeText(c.keys);
+  }
+};
+
+TEST_P(ErasingAWrappedLine, LeavesOnlyWhatTheLineHolds) {
+  const EraseCase& c = GetParam();
+  Prepare();
+  try {
+    console::ReadLine();
+    FAIL() << "ReadLine ended without Enter";
+  } catch (const headless::KeysExhausted&) {
+  }
+  for (int row = 1; row <= c.rows; ++row)
+    EXPECT_EQ(RowBytes(9 + row, 31, 40), c.shown[static_cast<std::size_t>(row - 1)]) << "window row " << row;
+  EXPECT_EQ(RowBytes(9, 31, 35), "above");
+  EXPECT_EQ(RowBytes(10 + c.rows, 31, 35), "below");
+  EXPECT_EQ(console::WhereX(), c.cursorX);
+  EXPECT_EQ(console::WhereY(), c.cursorY);
+}
+
+TEST_P(ErasingAWrappedLine, ReturnsWhatIsLeft) {
+  Prepare();
+  Type(kEnter);
+  EXPECT_EQ(console::ReadLine(), GetParam().line);
+}
+
+const std::string kBlankRow(10, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ErasingAWrappedLine,
+    ::testing::Values(
+        // "p:" and 8 characters fill the first row; 9 and a wrap onto the second.
+        EraseCase{"BackspaceOnTheSameRow", 3, 1, "0123456789\b", {"p:01234567", "8         ", kBlankRow}, 2, 2,
+                  "012345678"},
+        EraseCase{"BackspaceBackOverTheLeftEdge", 3, 1, "0123456789\b\b\b",
+                  {"p:0123456 ", kBlankRow, kBlankRow}, 10, 1, "0123456"},
+        EraseCase{"BackspaceOverAFullRow", 3, 1, std::string("0123456789abcdefghij") + std::string(14, '\b'),
+                  {"p:012345  ", kBlankRow, kBlankRow}, 9, 1, "012345"},
+        EraseCase{"EscOverTwoRows", 3, 1, "0123456789abcdefghij\x1b", {"p:        ", kBlankRow, kBlankRow}, 3, 1, ""},
+        EraseCase{"EscThenTyping", 3, 1, "0123456789ab\x1b"
+                                         "3",
+                  {"p:3       ", kBlankRow, kBlankRow}, 4, 1, "3"},
+        // On the last row the wrap scrolls the window; the prompt moves up with the line.
+        EraseCase{"AfterTheEchoScrolled", 3, 3, "0123456789ab\b\b\b\b\b",
+                  {kBlankRow, "p:0123456 ", kBlankRow}, 10, 2, "0123456"},
+        EraseCase{"EscAfterTheEchoScrolled", 3, 3, "0123456789ab\x1bxy", {kBlankRow, "p:xy      ", kBlankRow}, 5, 2,
+                  "xy"},
+        // The prompt and the line's start scroll out of a two-row window: what
+        // is still visible goes, and the cursor waits at the window's top left.
+        EraseCase{"EscAfterTheStartScrolledAway", 2, 1, "0123456789abcdefghijklmno\x1b", {kBlankRow, kBlankRow}, 1,
+                  1, ""},
+        EraseCase{"TypingAfterTheStartScrolledAway", 2, 1, "0123456789abcdefghijklmno\x1b"
+                                                           "3",
+                  {"3         ", kBlankRow}, 2, 1, "3"},
+        EraseCase{"BackspaceIntoTheVisibleRest", 2, 1, std::string("0123456789abcdefghijklmno") + std::string(8, '\b'),
+                  {"89abcdefg ", kBlankRow}, 10, 1, "0123456789abcdefg"},
+        EraseCase{"OneRowWindow", 1, 1, "0123456789ab\b\b\b\b\b", {kBlankRow}, 1, 1, "0123456"}),
+    [](const ::testing::TestParamInfo<EraseCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "selector/select_file.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,28 @@ TEST_F(SelectFileTest, LongNamesAreShownCutAndControlBytesAsGlyphs) {
   EXPECT_EQ(RowBytes(6, 5, 22), "a twenty char nam ");
   EXPECT_EQ(RowBytes(7, 5, 17), "bell\x07here.set");
   EXPECT_EQ(headless::Bells(), 0);
+}
+
+// A UTF-8 name shows in its own glyphs, cut after 17 characters; a name that
+// is no UTF-8, or has a character without a glyph, shows byte for byte. The
+// name taken is the one on disk.
+TEST_F(SelectFileTest, Utf8NamesShowInTheirGlyphsCutByCharacters) {
+  StartMachine();
+  const std::string longName = "\xC3\x84rger \xC3\xBC" "ber \xC3\x96lpreise.SET";  // Ärger über Ölpreise.SET
+  WriteBytes("\x82t\x82.SET", "");                  // code page 437 bytes, from an older version
+  WriteBytes(longName, "");
+  WriteBytes("\xC3\x9Cmlaut.SET", "");              // Ümlaut.SET
+  WriteBytes("\xE6\x97\xA5\xE6\x9C\xAC.SET", "");   // no code page 437 glyphs
+  SelectAndLook({});
+  EXPECT_EQ(RowBytes(6, 5, 12), "\x82t\x82.SET ");
+  EXPECT_EQ(RowBytes(7, 5, 22), "\x8Erger \x81" "ber \x99lprei ");
+  EXPECT_EQ(RowBytes(8, 5, 15), "\x9Amlaut.SET ");
+  EXPECT_EQ(RowBytes(9, 5, 15), "\xE6\x97\xA5\xE6\x9C\xAC.SET ");
+
+  StartMachine();
+  EXPECT_EQ(Select({Extended(Down), Plain(13)}).templ, longName);
+  StartMachine();
+  EXPECT_EQ(Select({Plain(13)}).templ, "\x82t\x82.SET");
 }
 
 TEST_F(SelectFileTest, TheScreenComesBackAndTheConsoleWindowIsTheWholeScreen) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/choose_set.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,26 @@ TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
   EXPECT_TRUE(SetFileOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_EQ(headless::KeysLeft(), 0u);
+}
+
+// A set created under a typed accented name is listed as it was typed,
+// and taking it opens the file that was created.
+TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
+  StartMachine();
+  AnswerCreation("\x82t\x82", "10");
+  try {
+    ChooseSet();
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_EQ(RowBytes(6, 5, 12), "\x82t\x82.SET ");
+
+  StartMachine();
+  TypeKey(Plain(13));
+  ChooseSet();
+  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SetFileName, "\xC3\xA9t\xC3\xA9.SET");
+  EXPECT_EQ(TotalCards, 10);
+  EXPECT_EQ(FullName, "\x82t\x82 cards");
 }
 
 TEST_F(ChooseSetTest, F2AtStartUpThenNoEndsWithExitCodeOne) {

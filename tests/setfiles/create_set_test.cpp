@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/create_set.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,42 @@ TEST_F(CreateSetTest, ALongBaseNameIsCutToSixtyFourCharacters) {
   CreateSet();
   EXPECT_EQ(ReadBytes(std::string(64, 'N') + ".SET").size(), 4u);
   EXPECT_TRUE(std::filesystem::exists(std::string(64, 'N') + ".INF"));
+}
+
+// Keys give code page 437 bytes; the files are named in UTF-8, so that the
+// name reads the same in every other program. The form echoes what was typed.
+TEST_F(CreateSetTest, ATypedNameIsCreatedInUtf8) {
+  struct Case {
+    const char* what;
+    std::string typed, onDisk;
+  };
+  const Case cases[] = {{"accents", "\x82t\x82", "\xC3\xA9t\xC3\xA9"},
+                        {"umlaut and box", "\x9A\xC9", "\xC3\x9C\xE2\x95\x94"},
+                        {"ascii", "Topps 90", "Topps 90"},
+                        {"cut to 64 characters first", std::string(70, '\x82'), [] {
+                           std::string name;
+                           for (int i = 0; i < 64; ++i) name += "\xC3\xA9";
+                           return name;
+                         }()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Empty();
+    StartMachine();
+    Answer(c.typed, "3", "Full", "1");
+    RunToTheLastKey();
+    EXPECT_EQ(SetFileName, c.onDisk);
+    EXPECT_EQ(ReadBytes(c.onDisk + ".SET").size(), 8u);
+    EXPECT_EQ(ReadBytes(c.onDisk + ".INF"), "Full\r\n1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << "no other file";
+  }
+  dir_.Empty();
+  StartMachine();
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("\x82t\x82");
+  RunToTheLastKey();  // stops at the number of cards
+  bool echoed = false;
+  for (int row = kTop; row <= kBottom; ++row) echoed = echoed || Trimmed(row) == ":\x82t\x82";
+  EXPECT_TRUE(echoed);
 }
 
 TEST_F(CreateSetTest, AnExistingSetIsReplaced) {

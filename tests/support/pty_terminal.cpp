@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-terminal harness. The child's environment and argument vectors
 // are built before the fork, so that the child only calls async-signal-safe
 // functions before exec. The parent owns the pty master from the fork until
@@ -96,6 +97,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
   std::vector<char*> argv = Pointers(argStrings);
   std::vector<char*> envp = Pointers(envStrings);
   const char* workdir = options.workdir.empty() ? nullptr : options.workdir.c_str();
+  const char* stderrFile = options.stderrFile.empty() ? nullptr : options.stderrFile.c_str();
 
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
@@ -120,6 +122,11 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGWINCH}) signal(s, SIG_DFL);
+    if (stderrFile != nullptr) {
+      const int fd = open(stderrFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+      close(fd);
+    }
     if (workdir != nullptr && chdir(workdir) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     static const char kFailed[] = "pty_terminal: exec failed\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program running in a pseudo-terminal, with libvterm as the terminal that
 // the user would have. Rows and columns count from 1, as the program's own
 // screen coordinates do. Every wait has a timeout and the destructor kills a
@@ -27,6 +28,9 @@ struct Options {
   // would override the window size.
   std::vector<std::string> unset;
   std::string workdir;  // empty: this process's working directory
+  // Empty: stderr is the terminal, as for a user. Otherwise stderr goes to
+  // this file (created, or emptied), so that a test can read its bytes.
+  std::string stderrFile;
   int rows = 25;
   int columns = 80;
 };

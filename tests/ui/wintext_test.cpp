@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Titles, clearing and text placed in the top window, in the window's own
 // attribute and without moving the cursor.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "machine.h"
@@ -90,6 +92,58 @@ TEST(WriteCentred, StartsOneColumnRightOfACentredTitleInAnEvenWidth) {
     EXPECT_EQ(FoundAt(10, text), c.titleColumn) << "width " << c.width << " length " << c.length;
     EXPECT_EQ(FoundAt(13, text), c.lineColumn) << "width " << c.width << " length " << c.length;
   }
+}
+
+// TitleRoom is the longest title that stays between the frame's corners: at
+// that length only frame cells between the corners change, one more
+// character reaches a corner or beyond.
+struct RoomCase {
+  const char* name;
+  int width, position;
+  int room;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleRoomOf : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(TitleRoomOf, TheLongestTitleBetweenTheCorners) {
+  const RoomCase& c = GetParam();
+  OpenMenuWindow(c.width);
+  EXPECT_EQ(TitleRoom(c.position), c.room);
+  const int row = c.position <= 3 ? 10 : 19;
+  const int left = 20, right = 20 + c.width - 1;
+  const Screen before = Snapshot();
+  WindowTitle(std::string(static_cast<std::size_t>(c.room), 'T'), c.position);
+  EXPECT_EQ(FirstDifference(before, Snapshot(), [&](int r, int col) { return r == row && col > left && col < right; }),
+            "");
+  if (c.room > 0) {
+    EXPECT_GT(FoundAt(row, std::string(static_cast<std::size_t>(c.room), 'T')), 0);
+  }
+
+  OpenMenuWindow(c.width);
+  const Screen fresh = Snapshot();
+  WindowTitle(std::string(static_cast<std::size_t>(c.room) + 1, 'T'), c.position);
+  EXPECT_NE(FirstDifference(fresh, Snapshot(), [&](int r, int col) { return r == row && col > left && col < right; }),
+            "")
+      << "one more character still fits";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowTitle, TitleRoomOf,
+    ::testing::Values(RoomCase{"LeftTop", 40, 1, 37}, RoomCase{"CentredTopEvenWidth", 40, 2, 37},
+                      RoomCase{"CentredTopOddWidth", 25, 2, 23}, RoomCase{"RightTop", 40, 3, 37},
+                      RoomCase{"LeftBottom", 25, 4, 22}, RoomCase{"CentredBottomOddWidth", 41, 5, 39},
+                      RoomCase{"RightBottom", 25, 6, 22}, RoomCase{"CentredNarrow", 4, 2, 1},
+                      RoomCase{"LeftNarrow", 3, 1, 0}),
+    [](const ::testing::TestParamInfo<RoomCase>& param) { return std::string(param.param.name); });
+
+TEST(TitleRoom, NoneWithoutAWindowOrAtAnotherPosition) {
+  StartMachine();
+  EXPECT_EQ(TitleRoom(2), 0);
+  OpenMenuWindow();
+  EXPECT_EQ(TitleRoom(0), 0);
+  EXPECT_EQ(TitleRoom(7), 0);
 }
 
 TEST(WindowTitle, TheMainMenuTitle) {
