@@ -28,7 +28,8 @@ void PrintHelp() {
       "%s"
       "\n"
       "Run it in the directory that holds your set files (NAME.SET and NAME.INF).\n"
-      "It needs a terminal of at least 80 columns and 25 lines.\n"
+      "It needs a terminal of at least 80 columns and 24 lines that can move the cursor.\n"
+      "Ctrl+Z suspends it; Ctrl+C and Ctrl+\\ end it.\n"
       "\n"
       "Environment:\n"
       "  CARDOLOG_PACING=off  draw at full speed instead of the original display's pace\n"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
       std::printf("cardolog %s\n", kVersion);
       return 0;
     }
-    std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", argv[1], kUsage);
+    std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (auto error = terminal::Start()) {
-    std::fprintf(stderr, "cardolog: %s\n", error->c_str());
+    std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return 2;
   }
   int code = 0;
