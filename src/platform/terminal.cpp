@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend: the only file that knows curses. It shows the text
 // memory through one CP437 table and one attribute map, sends only the cells
 // that changed since the last frame, decodes keys by table, and turns
@@ -178,7 +179,8 @@ class TerminalBackend : public platform::Backend {
   void DrawPicture() {
     curs_set(0);
     if (pixels_ == picture_cells::Pixels::None) {
-      const picture_cells::Symbols symbols = picture_cells::ToSymbols(*picture_);
+      const picture_cells::Symbols symbols =
+          picture_cells::ToSymbols(*picture_, kRows, picture_cells::ChooseSymbolSet(environ));
       for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
           DrawGlyph(row, column, static_cast<wchar_t>(symbols[row * kColumns + column]), kPictureAttr);
@@ -195,7 +197,7 @@ class TerminalBackend : public platform::Backend {
         cellWidth = size.ws_xpixel / size.ws_col;
         cellHeight = size.ws_ypixel / size.ws_row;
       }
-      WriteRaw("\x1b[H" + picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
+      WriteRaw("\x1b[H" + picture_cells::PixelImage(*picture_, environ, kRows, cellWidth, cellHeight));
     }
     pictureDrawn_ = true;
   }
