@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The only file that knows libchafa. Chafa scales the 640 x 200 picture onto
 // the canvas itself; 80 x 25 cells of 8 x 8 pixels take it one to one.
+// Kitty gets the picture itself (kitty_image), not chafa's rendering of it.
 // Every decision about the terminal comes from the envp passed in, never
 // from the process's own environment, so each can be tried in a test.
 #include "platform/picture_cells.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "platform/kitty_image.h"
 
 namespace picture_cells {
 namespace {
@@ -92,13 +95,13 @@ std::string CursorTo(const Place& place) {
   return "\x1b[" + std::to_string(place.top + 1) + ";" + std::to_string(place.left + 1) + "H";
 }
 
-std::string Printed(const graphics::Picture& picture, char** envp, Pixels kind, const Place& place, int cellWidth,
-                    int cellHeight) {
+std::string Sixels(const graphics::Picture& picture, char** envp, const Place& place, int cellWidth,
+                   int cellHeight) {
   char* noEnv[] = {nullptr};
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, kind == Pixels::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
   chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
   ChafaCanvas* canvas = Draw(picture, config, place);
   GString* printed = chafa_canvas_print(canvas, info);
@@ -154,7 +157,8 @@ std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, 
   const Pixels kind = DetectPixels(envp);
   if (kind == Pixels::None || rows < 1) return {};
   const Place place = Fit(rows);
-  const std::string image = Printed(picture, envp, kind, place, cellWidth, cellHeight);
+  const std::string image = kind == Pixels::Kitty ? kitty_image::Encode(picture, place.columns, place.rows)
+                                                  : Sixels(picture, envp, place, cellWidth, cellHeight);
   return image.empty() ? image : CursorTo(place) + image;
 }
 
