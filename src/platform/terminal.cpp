@@ -276,7 +276,8 @@ class TerminalBackend : public platform::Backend {
   void DrawPicture() {
     curs_set(0);
     if (pixels_ == picture_cells::Pixels::None) {
-      const picture_cells::Symbols symbols = picture_cells::ToSymbols(*picture_);
+      const picture_cells::Symbols symbols =
+          picture_cells::ToSymbols(*picture_, view_.rows, picture_cells::ChooseSymbolSet(environ));
       for (int row = 0; row < view_.rows; ++row)
         for (int column = 0; column < kColumns; ++column)
           DrawGlyph(view_.top + row, view_.left + column, static_cast<wchar_t>(symbols[row * kColumns + column]),
@@ -292,8 +293,7 @@ class TerminalBackend : public platform::Backend {
         cellWidth = size.ws_xpixel / size.ws_col;
         cellHeight = size.ws_ypixel / size.ws_row;
       }
-      WriteRaw("\x1b[" + std::to_string(view_.top + 1) + ";" + std::to_string(view_.left + 1) + "H" +
-               picture_cells::PixelImage(*picture_, environ, cellWidth, cellHeight));
+      WriteRaw(picture_cells::PixelImage(*picture_, environ, view_.rows, cellWidth, cellHeight, view_.top, view_.left));
     }
     pictureDrawn_ = true;
   }

@@ -40,8 +40,9 @@ struct Session {
   std::unique_ptr<ptyterm::PtyTerminal> term;
 };
 
-// A glyph of the title picture: a block element or sextant that code page
-// 437 does not have, so no text screen of the program can show it.
+// A glyph of the title picture: a block element (quadrant, eighth) or
+// sextant that code page 437 does not have, so no text screen of the program
+// can show it. Under TERM=linux the picture has none of these.
 bool IsPictureSymbol(char32_t ch);
 // How many cells of the screen show picture symbols.
 int PictureSymbolCells(const ptyterm::PtyTerminal& term);

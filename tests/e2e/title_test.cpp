@@ -1,8 +1,12 @@
-// The title picture in a terminal without image support: Unicode block and
-// sextant symbols over the screen, gone again after one key.
+// SPDX-License-Identifier: MIT
+// The title picture in a terminal without image support: Unicode block
+// symbols over the screen, gone again after one key. Which symbols depends
+// on what the terminal's font is known to have.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e_support.h"
 
@@ -12,26 +16,55 @@ using ptyterm::PtyTerminal;
 
 // Code page 437's own block glyphs: a picture may use them, a text screen may too.
 bool IsCp437Block(char32_t ch) {
-  return ch == U'\u2580' || ch == U'\u2584' || ch == U'\u2588' || ch == U'\u258C' || ch == U'\u2590';
+  return ch == U'\u2580' || ch == U'\u2584' || ch == U'\u2588' || ch == U'\u258C' || ch == U'\u2590' ||
+         (ch >= U'\u2591' && ch <= U'\u2593');
 }
 
-TEST(Title, PictureOfSymbolsThenTheSelectorAfterAKey) {
-  e2e::Session session;
+bool IsSextant(char32_t ch) { return ch >= U'\U0001FB00' && ch <= U'\U0001FB3B'; }
+
+bool IsDefaultSymbol(char32_t ch) { return (e2e::IsPictureSymbol(ch) && !IsSextant(ch)) || IsCp437Block(ch); }
+bool IsBlockOrSextant(char32_t ch) { return e2e::IsPictureSymbol(ch) || IsCp437Block(ch); }
+
+int CellsWhere(const PtyTerminal& t, bool (*holds)(char32_t)) {
+  int n = 0;
+  for (int row = 1; row <= t.Rows(); ++row)
+    for (int column = 1; column <= t.Columns(); ++column) n += holds(t.CellAt(row, column).ch);
+  return n;
+}
+
+struct TitleCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> env;
+  bool (*ink)(char32_t);  // the glyphs the picture may use besides the space
+  bool sextants;          // some of them are sextants
+  int inkColour;
+  bool inkBold;  // a bright white where the terminal has only eight colours
+};
+
+class Title : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(Title, PictureOfSymbolsThenTheSelectorAfterAKey) {
+  const TitleCase& c = GetParam();
+  e2e::Launch launch;
+  launch.env = c.env;
+  e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitUntil([&] { return e2e::PictureSymbolCells(t) >= 40; })) << t.ScreenText();
+  // Dozens of cells in the large letters alone.
+  ASSERT_TRUE(t.WaitUntil([&] { return CellsWhere(t, c.ink) >= 40; })) << t.ScreenText();
   ASSERT_TRUE(t.PumpUntilQuiet(50));
   SCOPED_TRACE(t.ScreenText());
   EXPECT_FALSE(t.CursorVisible());
   for (int row = 1; row <= 25; ++row)
     for (int column = 1; column <= 80; ++column) {
-      const ptyterm::Cell c = t.CellAt(row, column);
-      ASSERT_TRUE(c.ch == U' ' || e2e::IsPictureSymbol(c.ch) || IsCp437Block(c.ch))
-          << "(" << row << "," << column << ") holds '" << c.text << "'";
-      if (c.ch != U' ') {
-        EXPECT_EQ(c.fg, 15) << "(" << row << "," << column << ")";
-        EXPECT_EQ(c.bg, 0) << "(" << row << "," << column << ")";
+      const ptyterm::Cell cell = t.CellAt(row, column);
+      ASSERT_TRUE(cell.ch == U' ' || c.ink(cell.ch)) << "(" << row << "," << column << ") holds '" << cell.text << "'";
+      if (cell.ch != U' ') {
+        EXPECT_EQ(cell.fg, c.inkColour) << "(" << row << "," << column << ")";
+        EXPECT_EQ(cell.bold, c.inkBold) << "(" << row << "," << column << ")";
+        EXPECT_EQ(cell.bg, 0) << "(" << row << "," << column << ")";
       }
     }
+  EXPECT_EQ(CellsWhere(t, IsSextant) > 0, c.sextants);
   // The large name's cells start at pixel row 24, cell row 4; its letters'
   // ink ends above the cells' last (blank) font row, in cell row 11.
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(t.RowText(row), std::string(80, ' ')) << "row " << row;
@@ -45,10 +78,27 @@ TEST(Title, PictureOfSymbolsThenTheSelectorAfterAKey) {
   t.TypeChar(' ');
   ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET"));
   ASSERT_TRUE(t.PumpUntilQuiet(50));
-  EXPECT_EQ(e2e::PictureSymbolCells(t), 0) << "part of the picture is left over";
+  // The selector's screen has no block glyphs of its own.
+  EXPECT_EQ(CellsWhere(t, c.ink), 0) << "part of the picture is left over:\n" << t.ScreenText();
 }
 
-TEST(Title, SkippedWhenAFontIsMissing) {
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, Title,
+    ::testing::Values(
+        TitleCase{"BlocksAndQuadrants", {}, IsDefaultSymbol, false, 15, false},
+        TitleCase{"SextantsAsked", {{"CARDOLOG_SYMBOLS", "sextant"}}, IsBlockOrSextant, true, 15, false},
+        // The console font has no sextants, whatever is asked for.
+        TitleCase{"LinuxConsole", {{"TERM", "linux"}, {"CARDOLOG_SYMBOLS", "sextant"}}, IsCp437Block, false, 7, true},
+        // The outer terminal's variables would ask for sixels; tmux would print them as text.
+        TitleCase{"InsideTmux",
+                  {{"TMUX", "/tmp/tmux-1000/default,4242,0"}, {"TERM_PROGRAM", "WezTerm"}},
+                  IsDefaultSymbol,
+                  false,
+                  15,
+                  false}),
+    [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
+
+TEST(TitleSkipped, WhenAFontIsMissing) {
   e2e::Launch launch;
   launch.env = {{"CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf"}};
   e2e::Session session(launch);
