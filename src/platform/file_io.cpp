@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every call is retried after EINTR: the signal handlers only note a signal
 // (program.h), so an interrupted call has not failed.
 #include "platform/file_io.h"
@@ -27,17 +28,36 @@ void FailErrno(int err, std::string_view operation, std::string_view name) {
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   const NameOnDisk file = FindOnDisk(name);
   if (file.dosError != 0) Fail(file.dosError, operation, name);
+  // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
+  // good; with it, it opens at once and is refused below like any non-file.
   int fd;
   do {
-    fd = open(file.path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
+  // ENXIO: a FIFO opened for writing that has no reader, or a socket.
+  if (fd < 0 && errno == ENXIO) Fail(5, operation, name);
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    FailErrno(err, operation, name);
+  }
+  if (!S_ISREG(st.st_mode)) {
     close(fd);
     Fail(5, operation, name);
   }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    FailErrno(err, operation, name);
+  }
   return fd;
+}
+
+void CheckWritable(std::string_view name, std::string_view operation) {
+  close(OpenNamed(name, O_WRONLY, operation));
 }
 
 void WriteAll(int fd, std::string_view bytes, std::string_view name) {

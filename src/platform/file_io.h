@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The descriptor calls that record files, text files and the operations by
 // name share, each ending the program with the DOS error number on failure.
 #pragma once
@@ -11,9 +12,15 @@ namespace dosfile {
 [[noreturn]] void FailErrno(int err, std::string_view operation, std::string_view name);
 
 // A descriptor for the file a DOS-style name means (see file_names.h). With
-// O_CREAT in flags a missing file is created under the name as given. A
-// directory is not a file: opening one is access denied (5).
+// O_CREAT in flags a missing file is created under the name as given. Only a
+// regular file (or a link to one) is a file: a directory, FIFO, socket or
+// device is access denied (5), at once, without waiting for a FIFO's other
+// end. The printer, which may be a device, does not come through here.
 int OpenNamed(std::string_view name, int flags, std::string_view operation);
+
+// Ends the program as opening the existing file for writing would (5 for a
+// read-only one); the file itself is not changed.
+void CheckWritable(std::string_view name, std::string_view operation);
 
 // All of bytes at the descriptor's position; a write that stops short is
 // disk full (101).

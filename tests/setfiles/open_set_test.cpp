@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/open_set.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "machine.h"
 #include "platform/program.h"
 #include "temp_dir.h"
+#include "within_time.h"
 
 namespace {
 
@@ -137,6 +142,77 @@ TEST_F(LoadSetTest, LoadingAnotherSetClosesTheFirst) {
   EXPECT_EQ(TotalCards, 2);
   EXPECT_EQ(FullName, "B");
   EXPECT_EQ(SetFile.fd, firstFd) << "the first file's descriptor was given back before the second was opened";
+}
+
+// A set file or info file that is no file: a FIFO (which would wait in
+// open() for a writer, for good), a link to a device (/dev/zero would be read
+// for ever, /dev/null swallows every count). Each is access denied at once.
+struct NotAFileCase {
+  const char* name;
+  const char* setFileName;
+  const char* setFile;   // what CARDS.SET is: "fifo", a link target, or "" for a regular set file
+  const char* infoFile;  // the same for CARDS.INF
+  const char* message;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadSetOfNotAFile : public ::testing::TestWithParam<NotAFileCase> {
+ protected:
+  static void Make(const std::string& name, const std::string& what, const std::string& regular) {
+    if (what.empty()) {
+      WriteBytes(name, regular);
+    } else if (what == "fifo") {
+      ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
+    } else {
+      ASSERT_EQ(symlink(what.c_str(), name.c_str()), 0);
+    }
+  }
+  TempDir dir_;
+};
+
+TEST_P(LoadSetOfNotAFile, IsRunTimeError5AtOnce) {
+  const NotAFileCase& c = GetParam();
+  Make("CARDS.SET", c.setFile, std::string(6, '\0'));
+  Make("CARDS.INF", c.infoFile, "Cards\r\n2\r\n");
+  const EndInChild end = RunInChildWithin(2000, [&] {
+    StartMachine();
+    SetFileName = c.setFileName;
+    LoadSet();
+  });
+  ASSERT_TRUE(end.ended) << "LoadSet still running after 2 s";
+  EXPECT_EQ(end.code, 5);
+  EXPECT_EQ(end.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadSetOfNotAFile,
+    ::testing::Values(
+        NotAFileCase{"InfoFifo", "CARDS.SET", "", "fifo", "Runtime error 5 at open CARDS.INF"},
+        NotAFileCase{"InfoLinkToDevZero", "CARDS.SET", "", "/dev/zero", "Runtime error 5 at open CARDS.INF"},
+        NotAFileCase{"InfoLinkToDevNull", "CARDS.SET", "", "/dev/null", "Runtime error 5 at open CARDS.INF"},
+        NotAFileCase{"SetFifo", "CARDS.SET", "fifo", "", "Runtime error 5 at open CARDS.SET"},
+        NotAFileCase{"SetLinkToDevNull", "CARDS.SET", "/dev/null", "", "Runtime error 5 at open CARDS.SET"},
+        NotAFileCase{"SetLinkToDevZero", "CARDS.SET", "/dev/zero", "", "Runtime error 5 at open CARDS.SET"},
+        NotAFileCase{"SetIsACharacterDevice", "/dev/null", "", "", "Runtime error 5 at open /dev/null"},
+        NotAFileCase{"SetLinkToATerminal", "CARDS.SET", "/dev/tty", "", "Runtime error 5 at open CARDS.SET"}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LoadSetTest, SetAndInfoFilesReachedThroughLinksOpen) {
+  std::filesystem::create_directory("store");
+  WriteSetFile("store/topps.dat", {0, 4, 0});
+  WriteBytes("store/topps.txt", "Linked\r\n3\r\n");
+  ASSERT_EQ(symlink("store/topps.dat", "CARDS.SET"), 0);
+  ASSERT_EQ(symlink("store/topps.txt", "CARDS.INF"), 0);
+  Load();
+  EXPECT_EQ(TotalCards, 2);
+  EXPECT_EQ(FullName, "Linked");
+  EXPECT_EQ(SetsToComplete, 3);
+  ReadCardCount(1);
+  EXPECT_EQ(CardCount, 4);
+  CardCount = 9;
+  WriteCardCount(2);
+  EXPECT_EQ(ReadSetFile("store/topps.dat"), (std::vector<int16_t>{0, 4, 9}));
 }
 
 }  // namespace
