@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An operation on a text file that is not open is run-time error 103.
 #include "platform/text_files.h"
 
@@ -62,14 +63,20 @@ std::string ReadLine(TextFile& f, std::size_t maxLength) {
   RequireOpen(f, "read");
   if (f.forOutput) Fail(kNotOpenForInput, "read", f.name);
   std::string line;
+  std::size_t skipped = 0;
   for (int ch = Peek(f); ch >= 0; ch = Peek(f)) {
+    if (skipped == kMaxLineSkip && ch != '\n' && ch != '\r') break;
     ++f.next;
     if (ch == '\n') break;
     if (ch == '\r') {
       if (Peek(f) == '\n') ++f.next;
       break;
     }
-    if (line.size() < maxLength) line += static_cast<char>(ch);
+    if (line.size() < maxLength) {
+      line += static_cast<char>(ch);
+    } else {
+      ++skipped;
+    }
   }
   return line;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text files of lines: read with a line end of CR LF, LF alone or CR alone,
 // written with CR LF. Bytes are code page 437 and pass unchanged. Writes go to
 // the operating system at once; a written file is synchronised when closed.
@@ -23,9 +24,15 @@ bool IsOpen(const TextFile& f);
 void OpenRead(TextFile& f, std::string_view name);
 // Creates or empties the file. An open f is closed first.
 void CreateText(TextFile& f, std::string_view name);
+// A read skips at most this many bytes of a line beyond the characters it
+// keeps; a longer line ends there, and the next read starts with the byte that
+// follows. So no read goes on for ever in a file without line ends, and a
+// line of up to maxLength + kMaxLineSkip bytes reads whole, as DOS read it.
+constexpr std::size_t kMaxLineSkip = 64 * 1024;
+
 // Up to maxLength characters of the next line; the rest of the line is
-// skipped. At the end of the file the empty text, again and again.
-// On a file opened with CreateText: 104.
+// skipped (within kMaxLineSkip). At the end of the file the empty text, again
+// and again. On a file opened with CreateText: 104.
 std::string ReadLine(TextFile& f, std::size_t maxLength);
 // No line end. On a file opened with OpenRead: 105.
 void WriteText(TextFile& f, std::string_view text);

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text_files.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "machine.h"
 #include "scratch_dir.h"
+#include "within_time.h"
 
 namespace {
 
@@ -65,6 +70,64 @@ TEST_F(TextFiles, LinesReadAcrossTheReadAheadBuffer) {
   const std::string bytes = first + "\r\n" + second + "\r\nlast";
   ASSERT_EQ((first.size() + 2 + second.size()) % 4096, 4095u) << "the CR is not a chunk's last byte";
   EXPECT_EQ(ReadLines(bytes, 4, 9000), (Lines{first, second, "last", ""}));
+}
+
+// A line's rest is skipped up to kMaxLineSkip bytes; a longer one ends there
+// and the next read goes on from the byte after. The kept characters are a,
+// the skipped ones b, and what lies beyond the bound c.
+TEST_F(TextFiles, TheRestOfALineIsSkippedUpToTheBound) {
+  const std::string bs(dosfile::kMaxLineSkip, 'b');
+  struct Case {
+    const char* what;
+    std::size_t maxLength;
+    std::string bytes;
+    Lines lines;
+  };
+  const std::string as(10, 'a');
+  const std::string wideAs(4095, 'a');
+  const Case cases[] = {
+      {"CR LF right after the bound", 10, as + bs + "\r\nnext\r\n", {as, "next", ""}},
+      {"LF right after the bound", 10, as + bs + "\nnext", {as, "next", ""}},
+      {"CR right after the bound", 10, as + bs + "\rnext", {as, "next", ""}},
+      {"CR LF split between two reads", 4095, wideAs + bs + "\r\nnext", {wideAs, "next", ""}},
+      {"three bytes beyond the bound", 10, as + bs + "ccc\r\nnext", {as, "ccc", "next"}},
+      {"beyond the bound at the end of the file", 10, as + bs + "c", {as, "c", ""}},
+      {"nothing kept", 0, bs + "cc\r\nnext", {"", "", "next"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLines(c.bytes, c.lines.size(), c.maxLength), c.lines) << c.what;
+  }
+}
+
+// A megabyte without a line end costs each read at most its limit, the skip
+// bound and one read-ahead chunk; the line after it is still found.
+TEST_F(TextFiles, AMegabyteWithoutALineEndIsReadInBoundedPieces) {
+  const std::size_t runLength = 1 << 20;
+  const std::size_t maxLength = 10;
+  dir.Put("set.inf", std::string(runLength, 'x') + "\r\nnext\r\n");
+  dosfile::OpenRead(file, dir / "set.inf");
+  EXPECT_EQ(dosfile::ReadLine(file, maxLength), std::string(maxLength, 'x'));
+  EXPECT_LE(lseek(file.fd, 0, SEEK_CUR), static_cast<off_t>(maxLength + dosfile::kMaxLineSkip + 4096));
+  const std::size_t piece = maxLength + dosfile::kMaxLineSkip;
+  const std::size_t pieces = (runLength + piece - 1) / piece;
+  for (std::size_t i = 1; i < pieces; ++i) ASSERT_EQ(dosfile::ReadLine(file, maxLength), std::string(maxLength, 'x')) << i;
+  EXPECT_EQ(dosfile::ReadLine(file, maxLength), "next");
+  EXPECT_EQ(dosfile::ReadLine(file, maxLength), "");
+}
+
+// Even a source that never ends (a device, which OpenRead itself refuses)
+// gives a read back.
+TEST_F(TextFiles, AReadOfAnEndlessSourceComesBack) {
+  file.fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  file.name = "/dev/zero";
+  ASSERT_GE(file.fd, 0);
+  const EndInChild end = RunInChildWithin(2000, [&] {
+    for (int i = 0; i < 3; ++i) {
+      if (dosfile::ReadLine(file, 255) != std::string(255, '\0')) program::RunError(99, "wrong line");
+    }
+  });
+  EXPECT_TRUE(end.ended) << "still reading after 2 s";
+  EXPECT_EQ(end.code, -1) << end.message;
 }
 
 TEST_F(TextFiles, CharacterBytesPassUnchanged) {
