@@ -3,6 +3,7 @@
 // binary in a pseudo-terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -146,6 +147,23 @@ TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
   EXPECT_FALSE(t.OnAltScreen());
   EXPECT_TRUE(t.CursorVisible());
   EXPECT_NE(t.FindRow("Runtime error 2 at open CARDS.INF"), 0) << t.ScreenText();
+}
+
+// An info file that is a FIFO would hold the program in open() for good, deaf
+// to Ctrl+C and SIGTERM; it is refused at once instead.
+TEST(RunTimeError, AnInfoFileThatIsAFifoEndsWithError5AtOnce) {
+  e2e::Session session;
+  const std::string info = session.dir.path + "/CARDS.INF";
+  std::remove(info.c_str());
+  ASSERT_EQ(mkfifo(info.c_str(), 0666), 0);
+  PtyTerminal& t = *session.term;
+  ASSERT_TRUE(e2e::ChooseTheSet(t)) << t.ScreenText();
+  const auto status = t.WaitForExit(1000);
+  ASSERT_TRUE(status.has_value()) << "still running a second after the set was chosen:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 5);
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_NE(t.FindRow("Runtime error 5 at open CARDS.INF"), 0) << t.ScreenText();
 }
 
 // A set whose name holds terminal controls (here: set the window title, ring
