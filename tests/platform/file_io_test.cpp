@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -124,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<Kind, int>>& param) {
       return KindName(std::get<0>(param.param)) + "_" + kOpeners[std::get<1>(param.param)].name;
     });
+
+// A program without a controlling terminal (started by a daemon, say) that
+// is handed a terminal as a set file must not have it become its own, even
+// though the file is refused.
+TEST(NotAFileTerminal, DoesNotBecomeTheControllingTerminal) {
+  StartMachine();
+  const EndInChild end = RunInChildWithin(kDeadlineMs, [] {
+    if (setsid() < 0) program::RunError(90, "setsid");
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) program::RunError(91, "no pty");
+    const std::string slave = ptsname(master);
+    if (RunTimeErrorOf([&] { dosfile::RecordFile f; dosfile::OpenExisting(f, slave); }) != 5) {
+      program::RunError(97, "not refused");
+    }
+    if (open("/dev/tty", O_RDONLY) >= 0) program::RunError(98, "it became the controlling terminal");
+  });
+  ASSERT_TRUE(end.ended);
+  EXPECT_EQ(end.code, -1) << end.message;
+}
 
 class RegularFiles : public testing::Test {
  protected:
