@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "selector/file_list.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/dirsearch.h"
 
@@ -18,16 +20,40 @@ void SplitDirectory(std::string_view templ) {
   DirPrefix = templ.substr(0, std::min(last + 1, kMaxDirPrefix));
 }
 
+namespace {
+
+struct Found {
+  std::string name;
+  std::size_t arrival;  // its place in the search's order
+};
+
+bool NameBefore(const Found& a, const Found& b) { return a.name < b.name; }
+
+}  // namespace
+
+// A max-heap of the smallest names found so far: a directory of any size
+// costs kMaxFiles names, and each name found at most a log of that.
 void ScanFiles(std::string_view templ, uint8_t attributes) {
   dirsearch::SearchRec rec;
-  FileCount = 0;
+  std::vector<Found> kept;
+  kept.reserve(kMaxFiles);
+  std::size_t arrival = 0;
   dirsearch::FindFirst(templ, attributes, rec);
   while (dirsearch::DosError == 0) {
-    ++FileCount;
-    FileList[FileCount] = rec.Name;
-    if (FileCount == kMaxFiles) break;
+    if (kept.size() < kMaxFiles) {
+      kept.push_back({rec.Name, arrival});
+      std::push_heap(kept.begin(), kept.end(), NameBefore);
+    } else if (rec.Name < kept.front().name) {
+      std::pop_heap(kept.begin(), kept.end(), NameBefore);
+      kept.back() = {rec.Name, arrival};
+      std::push_heap(kept.begin(), kept.end(), NameBefore);
+    }
+    ++arrival;
     dirsearch::FindNext(rec);
   }
+  std::sort(kept.begin(), kept.end(), [](const Found& a, const Found& b) { return a.arrival < b.arrival; });
+  FileCount = static_cast<int16_t>(kept.size());
+  for (int16_t i = 0; i < FileCount; ++i) FileList[i + 1] = std::move(kept[i].name);
 }
 
 void SortFileList() {

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The file selector's list: the template's directory prefix and the names
 // that the directory search found for it, sorted in place.
 //
 // FileList[1..FileCount] holds the names, whole: a Linux name may be longer
 // than the 12 characters of a DOS name and is not cut. FileList[0] is unused.
-// The list holds at most kMaxFiles names; the scan stops after the 255th and
-// does not ask the search for more, so the list is the first 255 names in the
-// directory's order and DosError is then 0.
+// The list holds at most kMaxFiles names. When more match, it holds the 255
+// that come first in the list's own order (SortFileList's), whatever the
+// directory's order, so which names are left out is the same on every run
+// and the user can tell by name. Until sorted, the names kept stand in the
+// order the search gave them.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,8 +25,8 @@ extern int16_t FileCount;
 // DirPrefix = the template up to and including its last "\", ":" or "/",
 // cut to 64 characters; empty when there is none.
 void SplitDirectory(std::string_view templ);
-// FileList and FileCount from the search of templ; dirsearch::DosError is
-// left as the last search call left it.
+// FileList and FileCount from the search of templ, which is asked until it
+// has no more; dirsearch::DosError is left as that last call left it.
 void ScanFiles(std::string_view templ, uint8_t attributes);
 // Shell sort with the gaps 1, 4, 13, 40, 121, 364 in plain byte order, a
 // name that begins a longer one being the smaller.

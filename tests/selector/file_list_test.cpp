@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "selector/file_list.h"
 
 #include <gtest/gtest.h>
@@ -88,21 +89,64 @@ TEST_F(FileListTest, LongLinuxNamesAreKeptWhole) {
   EXPECT_EQ(Listed(), std::vector<std::string>{name});
 }
 
-TEST_F(FileListTest, ScanStopsAfterThe255thName) {
-  std::set<std::string> made;
+// More names than the list holds: it keeps the 255 first in byte order,
+// whatever order they were created in (and so the directory gives them in).
+// The names mix cases, digits that sort as text (F10 before F2) and bytes
+// above 7Fh.
+TEST_F(FileListTest, AFullListHoldsTheFirstNamesInByteOrder) {
+  std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) {
-    made.insert("F" + std::to_string(i) + ".SET");
-    WriteBytes("F" + std::to_string(i) + ".SET", "");
+    const char* stems[] = {"F", "f", "\xC3\x9C", "Topps "};
+    names.push_back(stems[i % 4] + std::to_string(i) + (i % 3 == 0 ? ".SET" : ".set"));
   }
-  std::vector<std::string> directoryOrder;
-  for (const auto& entry : fs::directory_iterator(".")) directoryOrder.push_back(entry.path().filename().string());
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  const std::vector<std::string> first255(sorted.begin(), sorted.begin() + kMaxFiles);
 
-  ScanFiles("*.set", 47);
-  ASSERT_EQ(FileCount, kMaxFiles);
-  EXPECT_EQ(dirsearch::DosError, 0);  // the search was not asked for the 256th
-  directoryOrder.resize(kMaxFiles);
-  EXPECT_EQ(Listed(), directoryOrder);
-  EXPECT_TRUE(FileList[0].empty());
+  struct Case {
+    const char* order;
+    unsigned seed;  // 0: in byte order; 1: reversed; else shuffled with this seed
+  };
+  for (const Case& c : {Case{"in byte order", 0}, Case{"reversed", 1}, Case{"shuffled", 7}, Case{"shuffled", 1989},
+                        Case{"shuffled", 31337}}) {
+    SCOPED_TRACE(std::string(c.order) + " " + std::to_string(c.seed));
+    dir_.Empty();
+    std::vector<std::string> creation = sorted;
+    if (c.seed == 1) std::reverse(creation.begin(), creation.end());
+    if (c.seed > 1) std::shuffle(creation.begin(), creation.end(), std::mt19937(c.seed));
+    for (const std::string& name : creation) WriteBytes(name, "");
+    std::vector<std::string> directoryOrder;
+    for (const auto& entry : fs::directory_iterator(".")) directoryOrder.push_back(entry.path().filename().string());
+
+    ScanFiles("*.set", 47);
+    ASSERT_EQ(FileCount, kMaxFiles);
+    EXPECT_EQ(dirsearch::DosError, 18);
+    EXPECT_TRUE(FileList[0].empty());
+    // Until sorted, the names kept stand in the directory's order.
+    std::vector<std::string> keptInDirectoryOrder;
+    for (const std::string& name : directoryOrder) {
+      if (std::binary_search(first255.begin(), first255.end(), name)) keptInDirectoryOrder.push_back(name);
+    }
+    EXPECT_EQ(Listed(), keptInDirectoryOrder);
+    SortFileList();
+    EXPECT_EQ(Listed(), first255);
+  }
+}
+
+TEST_F(FileListTest, OnlyNamesBeyondThe255thAreLeftOut) {
+  for (int count : {254, 255, 256, 257}) {
+    dir_.Empty();
+    std::vector<std::string> names;
+    for (int i = count - 1; i >= 0; --i) {
+      names.push_back("S" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".SET");
+      WriteBytes(names.back(), "");
+    }
+    std::sort(names.begin(), names.end());
+    names.resize(std::min(count, kMaxFiles));
+    ScanFiles("*.set", 47);
+    SortFileList();
+    EXPECT_EQ(Listed(), names) << count << " files";
+  }
 }
 
 TEST_F(FileListTest, SortIsOrdinal) {
