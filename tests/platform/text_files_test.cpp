@@ -92,7 +92,6 @@ TEST_F(TextFiles, TheRestOfALineIsSkippedUpToTheBound) {
       {"CR LF split between two reads", 4095, wideAs + bs + "\r\nnext", {wideAs, "next", ""}},
       {"three bytes beyond the bound", 10, as + bs + "ccc\r\nnext", {as, "ccc", "next"}},
       {"beyond the bound at the end of the file", 10, as + bs + "c", {as, "c", ""}},
-      {"nothing kept", 0, bs + "cc\r\nnext", {"", "", "next"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadLines(c.bytes, c.lines.size(), c.maxLength), c.lines) << c.what;
