@@ -54,6 +54,18 @@ int16_t AskNumberOfCards(std::string& typed) {
   }
 }
 
+// An empty name would make the hidden files .SET and .INF, and one with a
+// "/" files outside the current directory: such a name is asked for again,
+// as an unusable number of cards is.
+std::string AskSetName() {
+  for (;;) {
+    console::WriteLine("Enter name of set to create (no extension).");
+    std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
+    console::WriteLine();
+    if (!name.empty() && name.find('/') == std::string::npos) return name;
+  }
+}
+
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
   CloseSetFile();
   dosfile::Create(SetFile, SetFileName + ".SET");
@@ -92,9 +104,7 @@ void CreateSet() {
   console::WriteLine();
   console::SetTextColour(11);
 
-  console::WriteLine("Enter name of set to create (no extension).");
-  SetFileName = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
-  console::WriteLine();
+  SetFileName = AskSetName();
   std::string typedCards;
   const int16_t cards = AskNumberOfCards(typedCards);
   console::WriteLine("Enter the full name of the set.");

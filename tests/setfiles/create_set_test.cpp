@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "machine.h"
 #include "platform/console.h"
@@ -223,6 +224,91 @@ TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {
   EXPECT_TRUE(FormShows(":2"));
   EXPECT_TRUE(FormShows("Thanks... I'll be right back."));
   EXPECT_EQ(AttrAt(kBottom, kLeft), 0x1F);
+}
+
+// A name that is empty (the hidden files .SET and .INF) or holds a "/"
+// (files elsewhere) is asked for again; the next good name is taken.
+TEST_F(CreateSetTest, ANameThatIsEmptyOrHoldsASlashIsAskedAgain) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> bad;
+  };
+  const Case cases[] = {
+      {"empty", {""}},
+      {"a subdirectory", {"sets/TOPPS"}},
+      {"back out of a subdirectory", {"sets/../TOPPS"}},
+      {"an absolute path", {dir_.Path().string() + "/sets/TOPPS"}},
+      {"a slash alone", {"/"}},
+      {"several bad names in a row", {"", "sets/", "/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Empty();
+    std::filesystem::create_directory("sets");
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    for (const std::string& name : c.bad) TypeLine(name);
+    TypeLine("GOOD");
+    TypeLine("3");
+    TypeLine("Good set");
+    TypeLine("2");
+    TypeKey(keyboard::Plain(' '));
+    CreateSet();
+    EXPECT_FALSE(CreationCancelled);
+    EXPECT_EQ(SetFileName, "GOOD");
+    EXPECT_EQ(ReadBytes("GOOD.SET").size(), 8u);
+    EXPECT_EQ(ReadBytes("GOOD.INF"), "Good set\r\n2\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3) << "GOOD.SET, GOOD.INF and sets";
+    EXPECT_TRUE(std::filesystem::is_empty("sets"));
+  }
+}
+
+// The question asked again, as it stands when the form waits for the answer:
+// the last rows of the form up to the cursor, their text and their runs of
+// colours, and the cursor's column.
+struct AskedAgain {
+  std::vector<std::string> rows;
+  std::vector<std::vector<uint8_t>> colours;
+  int cursorColumn;
+};
+
+AskedAgain QuestionOnScreen() {
+  AskedAgain asked;
+  const int cursorRow = console::CursorScreenRow();
+  for (int row = cursorRow - 6; row <= cursorRow; ++row) {
+    asked.rows.push_back(Trimmed(row));
+    std::vector<uint8_t> runs;
+    for (int column = kLeft; column <= kRight; ++column) {
+      if (runs.empty() || runs.back() != AttrAt(row, column)) runs.push_back(AttrAt(row, column));
+    }
+    asked.colours.push_back(runs);
+  }
+  asked.cursorColumn = console::CursorScreenColumn();
+  return asked;
+}
+
+TEST_F(CreateSetTest, ARefusedNameIsAskedAgainAsARefusedNumberIs) {
+  StartMachine();
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("TOPPS");
+  TypeLine("40000");
+  RunToTheLastKey();
+  const AskedAgain number = QuestionOnScreen();
+  EXPECT_EQ(number.rows, (std::vector<std::string>{"Enter the number of total cards in your set.", " |-|", ":40000", "",
+                                                    "Enter the number of total cards in your set.", " |-|", ":"}));
+
+  StartMachine();
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("sets/TOPPS");
+  RunToTheLastKey();
+  const AskedAgain name = QuestionOnScreen();
+  EXPECT_EQ(name.rows, (std::vector<std::string>{"Enter name of set to create (no extension).", " |------|",
+                                                  ":sets/TOPPS", "", "Enter name of set to create (no extension).",
+                                                  " |------|", ":"}));
+  EXPECT_EQ(name.colours, number.colours);
+  EXPECT_EQ(name.cursorColumn, number.cursorColumn);
+  EXPECT_EQ(name.cursorColumn, kLeft + 1) << "right after the colon";
+  EXPECT_TRUE(video::CursorVisible());
 }
 
 }  // namespace
