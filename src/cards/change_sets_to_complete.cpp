@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The info file is written anew under another name with its first line as it
 // was, then renamed over the old one, so a failure never leaves half a file.
 // The second line is read back as 2 characters, so 1..99 is what it can hold.
@@ -13,6 +14,7 @@
 #include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/file_io.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -35,6 +37,9 @@ void Finish(std::string_view message) {
 void RewriteInfoFile(int16_t sets) {
   const std::string infoName = BaseName + ".INF";
   const std::string newName = BaseName + ".INF.NEW";
+  // The rename below would replace a read-only file as well: refuse it as a
+  // read-only set file is refused, before anything is written.
+  dosfile::CheckWritable(infoName, "open");
   dosfile::TextFile info;
   dosfile::OpenRead(info, infoName);
   const std::string firstLine = dosfile::ReadLine(info, kWholeLine);

@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
 #include "cards/change_sets_to_complete.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "cards/add_cards.h"
 #include "open_test_set.h"
+#include "platform/program.h"
 #include "ui/windows.h"
 
 namespace {
@@ -58,6 +63,29 @@ TEST_F(ChangeSetsToCompleteTest, AnEmptyLineOrEscChangesNothing) {
     EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
     EXPECT_EQ(SetsToComplete, 2);
   }
+}
+
+// A read-only info file is not replaced: the program ends as it does for a
+// read-only set file, and nothing is written.
+TEST_F(ChangeSetsToCompleteTest, AReadOnlyInfoFileIsRunTimeError5) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes permission checks";
+  OpenTestSet(5, "2");
+  ASSERT_EQ(chmod("CARDS.INF", 0444), 0);
+  TypeLine("5");
+  TypeKey(Plain(' '));
+  try {
+    ChangeSetsToComplete();
+    ADD_FAILURE() << "the read-only info file was replaced";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 5);
+    EXPECT_EQ(end.message, "Runtime error 5 at open CARDS.INF");
+  }
+  EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat("CARDS.INF", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_FALSE(std::filesystem::exists("CARDS.INF.NEW"));
+  EXPECT_EQ(SetsToComplete, 2);
 }
 
 }  // namespace
