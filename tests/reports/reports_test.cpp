@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -156,6 +161,25 @@ TEST_F(ReportsTest, PrintingIntoAPipe) {
   PrintInventory();
   printer::Close();
   EXPECT_EQ(ReadBytes("piped.prn"), Header(kInventory, "1", 1) + Entries({1}) + kPageEnd);
+}
+
+// Set and info files must be regular files; the printer need not be: a
+// FIFO that a spooler reads is as good a destination as a file.
+TEST_F(ReportsTest, PrintingIntoAFifo) {
+  OpenTestSet(1, "1", {0, 1});
+  ASSERT_EQ(mkfifo("lpt1.fifo", 0666), 0);
+  const int spooler = open("lpt1.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(spooler, 0);
+  printer::Open("lpt1.fifo");
+  TypeKey(Plain(13));
+  PrintInventory();
+  printer::Close();
+  std::string printed(4096, '\0');
+  const ssize_t n = read(spooler, printed.data(), printed.size());
+  close(spooler);
+  ASSERT_GT(n, 0);
+  printed.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(printed, Header(kInventory, "1", 1) + Entries({1}) + kPageEnd);
 }
 
 TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
