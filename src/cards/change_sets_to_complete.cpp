@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The info file is written anew under another name with its first line as it
 // was, then renamed over the old one, so a failure never leaves half a file.
 // The second line is read back as 2 characters, so 1..99 is what it can hold.
@@ -13,6 +14,7 @@
 #include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/file_replacement.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -32,19 +34,21 @@ void Finish(std::string_view message) {
   CloseWindow();
 }
 
+// The info file LoadSet read, and no other of a name that differs only in case.
 void RewriteInfoFile(int16_t sets) {
-  const std::string infoName = BaseName + ".INF";
-  const std::string newName = BaseName + ".INF.NEW";
   dosfile::TextFile info;
-  dosfile::OpenRead(info, infoName);
+  dosfile::OpenRead(info, InfoFilePath);
   const std::string firstLine = dosfile::ReadLine(info, kWholeLine);
   dosfile::Close(info);
+  dosfile::Replacement replacement;
+  dosfile::PrepareReplacement(replacement, InfoFilePath, true);
   dosfile::TextFile fresh;
-  dosfile::CreateText(fresh, newName);
+  dosfile::CreateText(fresh, replacement.temp);
+  fresh.name = InfoFilePath;  // a failure names the user's file, not the hidden one
   dosfile::WriteLine(fresh, firstLine);
   dosfile::WriteLine(fresh, Decimal(sets));
   dosfile::Close(fresh);
-  dosfile::Replace(newName, infoName);
+  dosfile::CommitReplacement(replacement);
 }
 
 }  // namespace
