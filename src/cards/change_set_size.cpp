@@ -1,6 +1,9 @@
-// The new file is written completely and flushed before one rename puts it in
-// place of the set file, so there is never a moment without a set file and a
-// failure leaves the old set as it was. Cards beyond the old size start at 0;
+// SPDX-License-Identifier: MIT
+// The new file is written completely under a temporary name and flushed
+// before one rename puts it in place of the set file LoadSet opened (of two
+// sets that differ only in case, that one; a symbolic link keeps pointing to
+// it), so there is never a moment without a set file and a failure leaves the
+// old set as it was and no temporary file behind. Cards beyond the old size start at 0;
 // cards beyond the new size are dropped. The open set is then loaded from the
 // new file, so every later operation sees the new size. A new number below 1
 // or beyond 16 bits is refused before any file is touched.
@@ -13,6 +16,7 @@
 #include "app/text_limits.h"
 #include "platform/console.h"
 #include "platform/dosfiles.h"
+#include "platform/file_replacement.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -29,9 +33,10 @@ void Finish(std::string_view message) {
   CloseWindow();
 }
 
-void WriteNewSetFile(const std::string& name, int16_t cards) {
+void WriteNewSetFile(const dosfile::Replacement& replacement, int16_t cards) {
   dosfile::RecordFile copy;
-  dosfile::Create(copy, name);
+  dosfile::Create(copy, replacement.temp);
+  copy.name = SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
   for (int32_t i = 1; i <= cards; ++i) {
     CardCount = 0;
@@ -56,12 +61,12 @@ void ChangeSetSize() {
     Finish("A set has 1 to 32767 cards.");
     return;
   }
-  const std::string setName = BaseName + ".SET";
-  WriteNewSetFile(BaseName + ".NEW", static_cast<int16_t>(cards));
+  dosfile::Replacement replacement;
+  dosfile::PrepareReplacement(replacement, SetFilePath, true);
+  WriteNewSetFile(replacement, static_cast<int16_t>(cards));
   ClearWindow();
   CloseSetFile();
-  dosfile::Replace(BaseName + ".NEW", setName);
-  if (BaseNameOf(SetFileName) != BaseName) SetFileName = setName;
+  dosfile::CommitReplacement(replacement);
   LoadSet();
   Finish("Conversion complete.");
 }

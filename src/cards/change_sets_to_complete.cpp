@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/file_io.h"
+#include "platform/file_replacement.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -34,22 +35,24 @@ void Finish(std::string_view message) {
   CloseWindow();
 }
 
+// The info file LoadSet read, and no other of a name that differs only in case.
 void RewriteInfoFile(int16_t sets) {
-  const std::string infoName = BaseName + ".INF";
-  const std::string newName = BaseName + ".INF.NEW";
   // The rename below would replace a read-only file as well: refuse it as a
   // read-only set file is refused, before anything is written.
-  dosfile::CheckWritable(infoName, "open");
+  dosfile::CheckWritable(InfoFilePath, "open");
   dosfile::TextFile info;
-  dosfile::OpenRead(info, infoName);
+  dosfile::OpenRead(info, InfoFilePath);
   const std::string firstLine = dosfile::ReadLine(info, kWholeLine);
   dosfile::Close(info);
+  dosfile::Replacement replacement;
+  dosfile::PrepareReplacement(replacement, InfoFilePath, true);
   dosfile::TextFile fresh;
-  dosfile::CreateText(fresh, newName);
+  dosfile::CreateText(fresh, replacement.temp);
+  fresh.name = InfoFilePath;  // a failure names the user's file, not the hidden one
   dosfile::WriteLine(fresh, firstLine);
   dosfile::WriteLine(fresh, Decimal(sets));
   dosfile::Close(fresh);
-  dosfile::Replace(newName, infoName);
+  dosfile::CommitReplacement(replacement);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display.h"
 
 #include <chrono>
@@ -38,18 +39,30 @@ void ShowFrame() {
   }
 }
 
+void BeginBurst() {
+  state.idle = false;
+  state.burstStart = Clock::now();
+  // At full speed the first frame of a burst waits its 1/60 s like the
+  // others: a burst that ends sooner goes out whole at the next key wait.
+  if (!platform::CurrentBackend().Paced()) state.lastShown = state.burstStart;
+  state.burstStartNs = state.virtualNs;
+  state.lastFrameNs = state.virtualNs;
+}
+
 }  // namespace
 
 void CellTransferred() {
-  if (state.idle) {
-    state.idle = false;
-    state.burstStart = Clock::now();
-    state.burstStartNs = state.virtualNs;
-    state.lastFrameNs = state.virtualNs;
-  }
+  if (state.idle) BeginBurst();
   state.virtualNs += kRetraceNs;
   if (state.virtualNs - state.lastFrameNs >= kFrameNs) {
     program::CheckSignals();
+    platform::Backend& backend = platform::CurrentBackend();
+    // At full speed a person sees the screen when it waits for a key, and
+    // long work shows its progress at most 60 times a second of real time.
+    if (!backend.Paced() && backend.Live() && Clock::now() - state.lastShown < std::chrono::nanoseconds(kFrameNs)) {
+      state.lastFrameNs = state.virtualNs;
+      return;
+    }
     if (state.held > 0) {
       state.frameDue = true;
     } else {
@@ -75,6 +88,7 @@ void Present() {
 
 void Touched() {
   if (!platform::CurrentBackend().Live()) return;
+  if (state.idle && !platform::CurrentBackend().Paced()) BeginBurst();
   if (Clock::now() - state.lastShown >= std::chrono::nanoseconds(kFrameNs)) {
     platform::CurrentBackend().Present();
     state.lastShown = Clock::now();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups read the directory afresh every time: another program may have
 // created or removed entries since the last one.
 #include "platform/file_names.h"
@@ -30,6 +31,21 @@ bool SameEntry(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// Whether an entry spelled base + "." + "SET" (extension in any case) exists.
+bool HasOwnSetFile(const std::string& directory, std::string_view base) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() == base.size() + 4 && name.substr(0, base.size()) == base && name[base.size()] == '.' &&
+        SameIgnoringCase(name.substr(base.size() + 1), "SET"))
+      found = true;
+  }
+  closedir(dir);
+  return found;
+}
+
 }  // namespace
 
 NameOnDisk FindOnDisk(std::string_view name) {
@@ -60,6 +76,34 @@ NameOnDisk FindOnDisk(std::string_view name) {
     found.path = std::string(name.substr(0, name.size() - base.size())) + best;
     found.exists = true;
   }
+  return found;
+}
+
+NameOnDisk FindCompanion(std::string_view base, std::string_view extension) {
+  const std::string wanted = std::string(base) + "." + std::string(extension);
+  struct stat st {};
+  if (lstat(wanted.c_str(), &st) == 0) return {wanted, true, 0};
+  const std::size_t slash = base.rfind('/');
+  const std::string directory = slash == std::string_view::npos ? "." : std::string(base.substr(0, slash + 1));
+  const std::string_view ownBase = slash == std::string_view::npos ? base : base.substr(slash + 1);
+  if (DIR* dir = opendir(directory.c_str())) {
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view entryName = entry->d_name;
+      if (entryName.size() != ownBase.size() + 1 + extension.size()) continue;
+      if (entryName.substr(0, ownBase.size() + 1) != std::string(ownBase) + ".") continue;
+      if (!SameIgnoringCase(entryName.substr(ownBase.size() + 1), extension)) continue;
+      if (best.empty() || entryName < best) best = entryName;
+    }
+    closedir(dir);
+    if (!best.empty()) return {std::string(base.substr(0, base.size() - ownBase.size())) + best, true, 0};
+  }
+  NameOnDisk found = FindOnDisk(wanted);
+  if (!found.exists) return found;
+  // A match in another case that is another set's own companion is that set's.
+  const std::string name = found.path.substr(found.path.size() - (ownBase.size() + 1 + extension.size()));
+  const std::string otherBase = name.substr(0, ownBase.size());
+  if (otherBase != ownBase && HasOwnSetFile(directory, otherBase)) return {wanted, false, 0};
   return found;
 }
 

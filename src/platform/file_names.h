@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a file name means on disk, and the operations on files by name alone.
 // Names match as they did on DOS, without regard to case: only the last
 // component of a name is looked up in its directory (ASCII letters folded),
@@ -17,6 +18,15 @@ struct NameOnDisk {
 };
 
 NameOnDisk FindOnDisk(std::string_view name);
+
+// The file that belongs with a file that was opened (its info file, its
+// export): base + "." + extension, where base is the opened file's own
+// spelling (a path, as FindOnDisk gave it, without its extension). An entry
+// that spells the base exactly as the opened file does wins (its extension
+// compared without regard to case, an exact one first); only when there is
+// none is the whole name matched without regard to case. So of two sets that
+// differ only in case, each finds its own companion.
+NameOnDisk FindCompanion(std::string_view base, std::string_view extension);
 
 // A missing file is run-time error 2, a missing directory 3.
 void Erase(std::string_view name);

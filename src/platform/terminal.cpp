@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The terminal backend: the only file that knows curses. It shows the text
-// memory through one CP437 table and one attribute map, in the view that fits
-// the terminal's size, sends only the cells that changed since the last
-// frame, and turns signals and resizes into wake-ups of the key wait. Keys
-// are read as bytes and cut into sequences by our own decoder; curses only
-// tells which sequences the terminal's description names. While a picture
-// is shown it takes the whole screen; afterwards every text cell is sent again.
+// The terminal backend: the only file that knows curses' terminal database
+// (terminfo, nothing of curses' screens). It shows the text memory through
+// one CP437 table and one attribute map, in the view that fits the
+// terminal's size; the cell encoder turns what changed since the last frame
+// into one buffer, sent with one write. Keys are read as bytes and cut into
+// sequences by our own decoder; terminfo only tells which sequences the
+// terminal's description names. Signals and resizes wake the key wait.
+// While a picture is shown it takes the whole screen; afterwards every text
+// cell is sent again.
 #include "platform/terminal.h"
 
 #include <curses.h>
@@ -16,7 +18,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "platform/attrmap.h"
+#include "platform/cell_encoder.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -39,6 +44,11 @@
 #include "platform/screendump.h"
 #include "platform/services.h"
 #include "platform/video.h"
+
+// Last: terminfo's header names every capability as a macro.
+#include <term.h>
+#undef columns
+#undef lines
 
 namespace terminal {
 namespace {
@@ -111,60 +121,103 @@ void RestoreUserModes() {
   if (have_user_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &user_modes);
 }
 
-void WriteCapability(const char* name) {
+// The terminal's string capability, empty when it has none.
+std::string Capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  std::fputs(value, stdout);
-  std::fflush(stdout);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
 }
 
-bool HasCapability(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+std::string WithParameters(const std::string& capability, long a, long b = 0) {
+  if (capability.empty()) return {};
+  const char* out = tiparm(capability.c_str(), a, b);
+  return out != nullptr ? out : "";
+}
+
+// Everything to the terminal; a signal that is to end the program ends the
+// wait of a terminal that takes nothing.
+void WriteOut(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      program::CheckSignals();
+    } else {
+      return;  // a terminal that is gone: the key wait will see the hang-up
+    }
+  }
+}
+
+cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
+  cell_encoder::Capabilities caps;
+  const std::string cup = Capability("cup"), cuf = Capability("cuf"), ech = Capability("ech");
+  caps.moveTo = [cup](int row, int column) { return WithParameters(cup, row, column); };
+  if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
+  if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
+  caps.eraseToEndOfLine = Capability("el");
+  caps.eraseUsesBackground = tigetflag("bce") > 0;
+  caps.resetStyle = Capability("sgr0");
+  caps.bold = Capability("bold");
+  caps.blink = Capability("blink");
+  caps.underline = Capability("smul");
+  caps.reverse = Capability("rev");
+  caps.invisible = Capability("invis");
+  const std::string setaf = Capability("setaf"), setab = Capability("setab");
+  for (int i = 0; i < std::min(colours, 16); ++i) {
+    caps.foreground.push_back(WithParameters(setaf, i));
+    caps.background.push_back(WithParameters(setab, i));
+  }
+  // One SGR sequence for a whole style wherever the terminal's own strings
+  // are the plain ANSI ones.
+  const auto ansi = [](const std::string& have, const char* plain) { return have.empty() || have == plain; };
+  caps.ansiStyles = colours >= 8 && caps.foreground[1] == "\x1b[31m" && caps.background[1] == "\x1b[41m" &&
+                    (colours < 16 || caps.foreground[9] == "\x1b[91m") && ansi(caps.bold, "\x1b[1m") &&
+                    ansi(caps.blink, "\x1b[5m") && ansi(caps.underline, "\x1b[4m") && ansi(caps.reverse, "\x1b[7m") &&
+                    ansi(caps.invisible, "\x1b[8m") && caps.resetStyle.find("\x1b[") != std::string::npos;
+  caps.showCursor = Capability("cnorm");
+  caps.hideCursor = Capability("civis");
+  caps.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  caps.utf8 = utf8;
+  return caps;
 }
 
 class TerminalBackend : public platform::Backend {
  public:
-  TerminalBackend(SCREEN* screen, attrmap::Depth depth, bool utf8, bool paced)
-      : screen_(screen),
-        depth_(depth),
-        utf8_(utf8),
-        paced_(paced),
-        pixels_(picture_cells::DetectPixels(environ)),
-        decoder_(utf8) {
-    shown_.fill(-1);
+  TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced)
+      : depth_(depth), utf8_(utf8), paced_(paced), decoder_(utf8) {
     for (std::string_view name : keydecode::CapabilityNames()) {
-      const std::string capability(name);
-      const char* bytes = tigetstr(capability.c_str());
-      if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1)) continue;
+      const std::string bytes = Capability(std::string(name).c_str());
+      if (bytes.empty()) continue;
       if (auto key = keydecode::FromCapability(name)) decoder_.AddSequence(bytes, *key);
     }
+    const auto [rows, columns] = TerminalSize();
+    encoder_ = cell_encoder::Encoder(EncoderCapabilities(colours, utf8), rows, columns);
+    Enter();
   }
 
   void Present() override {
     if (resized) ApplyResize();
+    const int rows = encoder_.Rows(), columns = encoder_.Columns();
     if (picture_ != nullptr) {
-      if (!ChangeView(screen_view::ChooseForPicture(LINES, COLS))) return;
+      if (!ChangeView(screen_view::ChooseForPicture(rows, columns))) return Send(false);
       if (!pictureDrawn_) DrawPicture();
       return;
     }
     const uint8_t* memory = video::ShownMemory();
     const int cursorRow = video::CursorVisible() ? console::CursorScreenRow() : 0;
-    if (!ChangeView(screen_view::Choose(LINES, COLS, memory, cursorRow))) return;
+    if (!ChangeView(screen_view::Choose(rows, columns, memory, cursorRow))) return Send(false);
     const int skipped = view_.firstRow - 1;
-    for (int i = skipped * kColumns; i < (skipped + view_.rows) * kColumns; ++i) {
-      const int cell = memory[i * 2] | (memory[i * 2 + 1] << 8);
-      if (shown_[i] == cell) continue;
-      shown_[i] = cell;
-      DrawCell(view_.top + i / kColumns - skipped, view_.left + i % kColumns, memory[i * 2], memory[i * 2 + 1]);
-    }
-    if (cursorRow != 0) {
-      move(view_.top + cursorRow - view_.firstRow, view_.left + console::CursorScreenColumn() - 1);
-      curs_set(1);
-    } else {
-      curs_set(0);
-    }
-    refresh();
+    for (int row = 0; row < view_.rows; ++row)
+      for (int column = 0; column < kColumns; ++column) {
+        const int i = (skipped + row) * kColumns + column;
+        const uint8_t ch = memory[i * 2], attr = memory[i * 2 + 1];
+        encoder_.Put(view_.top + row, view_.left + column, Glyph(ch), StyleOf(attr));
+      }
+    cursorRow_ = view_.top + cursorRow - view_.firstRow;
+    cursorColumn_ = view_.left + console::CursorScreenColumn() - 1;
+    Send(cursorRow != 0);
   }
 
   void FetchKeys(bool wait) override {
@@ -203,12 +256,17 @@ class TerminalBackend : public platform::Backend {
     } while (wait && !got);
   }
 
-  void Beep() override { beep(); }
+  void Beep() override {
+    const std::string sound = Capability("bel");
+    WriteOut(sound.empty() ? "\a" : sound);
+  }
   bool Paced() const override { return paced_; }
   bool Live() const override { return true; }
 
-  // Symbols need a UTF-8 locale; a terminal with real pixels does not.
+  // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
+  // picture library is asked only when there is a picture to show.
   bool ShowPicture(const graphics::Picture& picture) override {
+    pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;
     pictureDrawn_ = false;
@@ -217,7 +275,7 @@ class TerminalBackend : public platform::Backend {
 
   void EndPicture() override {
     if (picture_ == nullptr) return;
-    if (pictureDrawn_) WriteRaw(picture_cells::PixelErase(pixels_));
+    if (pictureDrawn_) WriteOut(picture_cells::PixelErase(pixels_));
     picture_ = nullptr;
     ForgetShown();
   }
@@ -227,34 +285,49 @@ class TerminalBackend : public platform::Backend {
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
     Present();
-    curs_set(1);
-    endwin();
-    WriteCapability("rmkx");
-    delscreen(screen_);
-    RestoreUserModes();
+    Leave();
     // A 24-row terminal gets the rows it showed, so that none scrolls away.
     const bool partial = viewKnown_ && view_.fits && view_.rows < kRows;
     const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_, partial ? view_.firstRow : 1,
                                                 partial ? view_.rows : kRows);
-    std::fwrite(dump.data(), 1, dump.size(), stdout);
-    std::fflush(stdout);
+    WriteOut(dump);
   }
 
  private:
-  void ApplyResize() {
-    resized = 0;
+  // The alternate screen, application cursor and keypad modes (which the key
+  // decoder knows), the cursor hidden; Leave takes them back.
+  void Enter() {
+    WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis"));
+    encoder_.Forget();
+  }
+
+  void Leave() {
+    WriteOut(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"));
+    RestoreUserModes();
+  }
+
+  static std::pair<int, int> TerminalSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resizeterm(size.ws_row, size.ws_col);
+      return {size.ws_row, size.ws_col};
+    const int lines = tigetnum("lines"), columns = tigetnum("cols");
+    return {lines > 0 ? lines : kRows, columns > 0 ? columns : kColumns};
+  }
+
+  void ApplyResize() {
+    resized = 0;
+    const auto [rows, columns] = TerminalSize();
+    encoder_.Resize(rows, columns);
     ForgetShown();
   }
 
   void ForgetShown() {
-    shown_.fill(-1);
+    encoder_.Forget();
     pictureDrawn_ = false;
     viewKnown_ = false;
-    clearok(curscr, TRUE);
   }
+
+  void Send(bool cursorVisible) { WriteOut(encoder_.Frame(cursorRow_, cursorColumn_, cursorVisible)); }
 
   // Takes the view; a new one starts from a black terminal. False when the
   // terminal is too small, after the notice that says so.
@@ -262,30 +335,28 @@ class TerminalBackend : public platform::Backend {
     if (viewKnown_ && view == view_) return view.fits;
     view_ = view;
     viewKnown_ = true;
-    shown_.fill(-1);
     pictureDrawn_ = false;
-    for (int row = 0; row < LINES; ++row)
-      for (int column = 0; column < COLS; ++column) DrawGlyph(row, column, L' ', 0x00);
+    const cell_encoder::Style black = StyleOf(0x00);
+    for (int row = 0; row < encoder_.Rows(); ++row)
+      for (int column = 0; column < encoder_.Columns(); ++column) encoder_.Put(row, column, U' ', black);
     if (!view.fits) ShowTooSmall();
     return view.fits;
   }
 
-  // Symbols go through curses like text. Pixels go straight to the terminal
-  // after curses has blanked the screen, which also lets the blank cells
-  // erase the image later on terminals that draw images into the cells.
+  // Symbols are cells like text. Pixels go straight to the terminal after
+  // the cells have been blanked, which also lets the blank cells erase the
+  // image later on terminals that draw images into the cells.
   void DrawPicture() {
-    curs_set(0);
     if (pixels_ == picture_cells::Pixels::None) {
       const picture_cells::Symbols symbols =
           picture_cells::ToSymbols(*picture_, view_.rows, picture_cells::ChooseSymbolSet(environ));
+      const cell_encoder::Style ink = StyleOf(kPictureAttr);
       for (int row = 0; row < view_.rows; ++row)
         for (int column = 0; column < kColumns; ++column)
-          DrawGlyph(view_.top + row, view_.left + column, static_cast<wchar_t>(symbols[row * kColumns + column]),
-                    kPictureAttr);
-      refresh();
+          encoder_.Put(view_.top + row, view_.left + column, symbols[row * kColumns + column], ink);
+      Send(false);
     } else {
-      move(0, 0);
-      refresh();
+      Send(false);
       winsize size{};
       int cellWidth = kDefaultCellWidth, cellHeight = kDefaultCellHeight;
       if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
@@ -293,56 +364,45 @@ class TerminalBackend : public platform::Backend {
         cellWidth = size.ws_xpixel / size.ws_col;
         cellHeight = size.ws_ypixel / size.ws_row;
       }
-      WriteRaw(picture_cells::PixelImage(*picture_, environ, view_.rows, cellWidth, cellHeight, view_.top, view_.left));
+      WriteOut(picture_cells::PixelImage(*picture_, environ, view_.rows, cellWidth, cellHeight, view_.top, view_.left));
+      // The image moved the cursor and may have changed the style.
+      encoder_.ForgetCursor();
     }
     pictureDrawn_ = true;
   }
 
-  static void WriteRaw(const std::string& bytes) {
-    if (bytes.empty()) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-  }
-
   void ShowTooSmall() {
-    curs_set(0);
-    const std::vector<std::string> lines = screen_view::TooSmallNotice(LINES, COLS);
-    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i)
-      mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
-    refresh();
+    const std::vector<std::string> lines = screen_view::TooSmallNotice(encoder_.Rows(), encoder_.Columns());
+    const cell_encoder::Style plain = StyleOf(0x07);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      for (std::size_t j = 0; j < lines[i].size(); ++j)
+        encoder_.Put(static_cast<int>(i), static_cast<int>(j), static_cast<unsigned char>(lines[i][j]), plain);
   }
 
   bool TooSmall() const { return viewKnown_ && !view_.fits; }
 
-  void DrawCell(int row, int column, uint8_t ch, uint8_t attr) {
-    DrawGlyph(row, column,
-              utf8_ ? static_cast<wchar_t>(cp437::ToUnicode(ch)) : static_cast<wchar_t>(cp437::ToAscii(ch)), attr);
+  char32_t Glyph(uint8_t ch) const {
+    return utf8_ ? cp437::ToUnicode(ch) : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
   }
 
-  void DrawGlyph(int row, int column, wchar_t ch, uint8_t attr) {
+  cell_encoder::Style StyleOf(uint8_t attr) const {
     const attrmap::TermAttr a = attrmap::Map(attr, depth_);
-    attr_t flags = A_NORMAL;
-    if (a.bold) flags |= A_BOLD;
-    if (a.blink) flags |= A_BLINK;
-    if (a.underline) flags |= A_UNDERLINE;
-    if (a.reverse) flags |= A_REVERSE;
-    if (a.invisible) flags |= A_INVIS;
-    short pair = 0;
-    if (depth_ == attrmap::Depth::Sixteen) pair = static_cast<short>(1 + a.fg + 16 * a.bg);
-    if (depth_ == attrmap::Depth::Eight) pair = static_cast<short>(a.bg * 8 + (7 - a.fg));
-    wchar_t glyph[2] = {ch, 0};
-    cchar_t cell;
-    setcchar(&cell, glyph, flags, pair, nullptr);
-    mvadd_wch(row, column, &cell);
+    cell_encoder::Style s;
+    s.fg = a.fg;
+    s.bg = a.bg;
+    s.bold = a.bold;
+    s.blink = a.blink;
+    s.underline = a.underline;
+    s.reverse = a.reverse;
+    s.invisible = a.invisible;
+    return s;
   }
 
   // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
   // any job does, and on resume the whole screen is sent again.
   void Suspend() {
     suspend_asked = 0;
-    endwin();
-    WriteCapability("rmkx");
-    RestoreUserModes();
+    Leave();
     struct sigaction action {}, previous {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = SIG_DFL;
@@ -350,8 +410,7 @@ class TerminalBackend : public platform::Backend {
     kill(0, SIGTSTP);
     sigaction(SIGTSTP, &previous, nullptr);
     MakeRaw();
-    reset_prog_mode();
-    WriteCapability("smkx");
+    Enter();
     resized = 1;
     Present();
   }
@@ -397,38 +456,29 @@ class TerminalBackend : public platform::Backend {
     return pushed;
   }
 
-  SCREEN* screen_;
   attrmap::Depth depth_;
   bool utf8_;
   bool paced_;
-  picture_cells::Pixels pixels_;
+  picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
   const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
   screen_view::View view_{};
   bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
-  std::array<int, kRows * kColumns> shown_{};
+  cell_encoder::Encoder encoder_;
+  int cursorRow_ = 0, cursorColumn_ = 0;
   keyseq::Decoder decoder_;
   Clock::time_point lastBytes_{};
 };
 
-attrmap::Depth ChooseDepth() {
-  if (std::getenv("NO_COLOR") != nullptr && *std::getenv("NO_COLOR") != '\0') return attrmap::Depth::Mono;
-  if (!has_colors()) return attrmap::Depth::Mono;
-  start_color();
-  if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(fg), static_cast<short>(bg));
-    return attrmap::Depth::Sixteen;
-  }
-  if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    // Pair 0 cannot be set; it is made light grey on black, the one pair that
-    // the numbering bg * 8 + (7 - fg) gives number 0.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        if (bg * 8 + (7 - fg) != 0) init_pair(static_cast<short>(bg * 8 + (7 - fg)), static_cast<short>(fg), static_cast<short>(bg));
-    return attrmap::Depth::Eight;
-  }
+bool NoColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+attrmap::Depth ChooseDepth(int colours) {
+  if (NoColourWanted()) return attrmap::Depth::Mono;
+  if (colours >= 16) return attrmap::Depth::Sixteen;
+  if (colours >= 8) return attrmap::Depth::Eight;
   return attrmap::Depth::Mono;
 }
 
@@ -444,36 +494,26 @@ std::optional<std::string> Start() {
   // Signals and raw mode come first, so that no key typed while the rest
   // starts can stop or kill the program with the terminal half set.
   if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return std::string("cannot create a pipe");
-  InstallSignals();  // before curses, which then leaves them to us
+  InstallSignals();
   MakeRaw();
   std::setlocale(LC_ALL, "");
   const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
     RestoreUserModes();
     return "cannot use this terminal (TERM=" + term + ")";
   }
-  set_term(screen);
   // Without cursor addressing no screen can be drawn.
-  if (!HasCapability("cup")) {
-    endwin();
-    delscreen(screen);
+  if (Capability("cup").empty()) {
     RestoreUserModes();
     return "cannot use this terminal (TERM=" + term + "): it cannot move the cursor";
   }
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // Application cursor and keypad modes, which the key decoder knows; curses
-  // takes them back at the end.
-  keypad(stdscr, TRUE);
-  WriteCapability("smkx");
-  curs_set(0);
-  const attrmap::Depth depth = ChooseDepth();
+  const int colours = tigetnum("colors");
+  const attrmap::Depth depth = ChooseDepth(colours);
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   platform::ResetServices(depth == attrmap::Depth::Mono, heap::kDefaultBudget);
-  platform::InstallBackend(std::make_unique<TerminalBackend>(screen, depth, utf8, PacingWanted()));
+  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
+                                                             PacingWanted()));
   return std::nullopt;
 }
 

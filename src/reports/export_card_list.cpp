@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The export is written under a temporary name and renamed over BaseName.TXT
-// only when it is complete, so a failure never leaves a half-written file in
-// the place of a good one. It cannot be cancelled once the first key is read.
+// (the one spelled with the set file's own base) only when it is complete, so
+// a failure never leaves a half-written file in the place of a good one, nor
+// a temporary file behind. It cannot be cancelled once the first key is read.
 #include "reports/export_card_list.h"
 
 #include "app/text_limits.h"
 #include "app/version.h"
 #include "platform/dosfiles.h"
+#include "platform/file_replacement.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -52,13 +55,16 @@ void ExportCardList() {
   keyboard::ReadKey();
   ClearWindow();
   WriteAt("Processing #", 8, 6);
-  const std::string exportName = BaseName + ".TXT";
-  const std::string partName = BaseName + ".TXT.NEW";
+  const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(SetFilePath), "TXT");
+  const std::string exportName = existing.exists ? existing.path : BaseNameOf(SetFilePath) + ".TXT";
+  dosfile::Replacement replacement;
+  dosfile::PrepareReplacement(replacement, exportName, true);
   dosfile::TextFile file;
-  dosfile::CreateText(file, partName);
+  dosfile::CreateText(file, replacement.temp);
+  file.name = exportName;  // a failure names the user's file, not the hidden one
   WriteExport(file);
   dosfile::Close(file);
-  dosfile::Replace(partName, exportName);
+  dosfile::CommitReplacement(replacement);
   ClearWindow();
   WriteCentred("Done!  Press a key.", 6);
   keyboard::ReadKey();

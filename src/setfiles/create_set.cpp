@@ -3,9 +3,14 @@
 // first lines away while the later questions are asked. A number of cards
 // that does not fit 16 bits is asked for again. The base name is typed in
 // code page 437 and cut to 64 characters; the files are created under its
-// UTF-8 form, which SetFileName then holds.
+// UTF-8 form, which SetFileName then holds. A name whose set file exists is
+// replaced only when the user says so. Both files are written whole under
+// temporary names and synchronised, then the info file and last the set
+// file take their places: the set exists whole or not at all, and a set
+// created over an old one keeps the old files until the new ones are complete.
 #include "setfiles/create_set.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/file_name_text.h"
+#include "platform/file_replacement.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "ui/attr.h"
@@ -54,21 +60,49 @@ int16_t AskNumberOfCards(std::string& typed) {
   }
 }
 
+// "NAME.SET exists. Replace it?" in the style of the creation question.
+bool AskToReplace(const std::string& existing) {
+  constexpr std::size_t kMaxShown = 50;
+  const std::string question = filename::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
+  const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
+  HideCursor();
+  OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), 4, 2, 1);
+  WriteCentred(question, 2);
+  const uint8_t key = keyboard::ReadKey();
+  const bool yes = key == 'Y' || key == 'y';
+  WriteCentred(yes ? "Yes." : "No.", 4);
+  CloseWindow();
+  ShowCursor();
+  return yes;
+}
+
 // An empty name would make the hidden files .SET and .INF, and one with a
 // "/" files outside the current directory: such a name is asked for again,
 // as an unusable number of cards is.
 std::string AskSetName() {
   for (;;) {
     console::WriteLine("Enter name of set to create (no extension).");
-    std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
+    const std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
+    if (!name.empty() && name.find('/') == std::string::npos) {
+      const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
+      if (!existing.exists) return name;
+      const std::size_t slash = existing.path.rfind('/');
+      if (AskToReplace(slash == std::string::npos ? existing.path : existing.path.substr(slash + 1))) return name;
+    }
     console::WriteLine();
-    if (!name.empty() && name.find('/') == std::string::npos) return name;
   }
 }
 
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
   CloseSetFile();
-  dosfile::Create(SetFile, SetFileName + ".SET");
+  const std::string setPath = dosfile::FindOnDisk(SetFileName + ".SET").path;
+  const dosfile::NameOnDisk oldInfo = dosfile::FindCompanion(BaseNameOf(setPath), "INF");
+  dosfile::Replacement setFile, infoFile;
+  dosfile::PrepareReplacement(setFile, setPath, true);
+  dosfile::PrepareReplacement(infoFile, oldInfo.exists ? oldInfo.path : BaseNameOf(setPath) + ".INF", true);
+
+  dosfile::Create(SetFile, setFile.temp);
+  SetFile.name = SetFileName + ".SET";  // a failure names the user's file, not the hidden one
   console::Write("Card file created ok.  ");
   CardCount = 0;
   // Record 0 belongs to no card; it is written as 0 so that no byte of the file is left undefined.
@@ -77,10 +111,14 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::Close(SetFile);
 
   dosfile::TextFile info;
-  dosfile::CreateText(info, SetFileName + ".INF");
+  dosfile::CreateText(info, infoFile.temp);
+  info.name = SetFileName + ".INF";
   dosfile::WriteLine(info, FullName);
   dosfile::WriteLine(info, setsText);
   dosfile::Close(info);
+
+  dosfile::CommitReplacement(infoFile);
+  dosfile::CommitReplacement(setFile);
 }
 
 }  // namespace
@@ -105,6 +143,7 @@ void CreateSet() {
   console::SetTextColour(11);
 
   SetFileName = AskSetName();
+  console::WriteLine();
   std::string typedCards;
   const int16_t cards = AskNumberOfCards(typedCards);
   console::WriteLine("Enter the full name of the set.");

@@ -6,6 +6,8 @@
 dosfile::RecordFile SetFile;
 std::string SetFileName;
 std::string BaseName;
+std::string SetFilePath;
+std::string InfoFilePath;
 std::string FullName;
 int32_t TotalCards = 0;
 int16_t SetsToComplete = 0;
@@ -26,11 +28,15 @@ bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
 
 void LoadSet() {
   CloseSetFile();
+  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
   dosfile::OpenExisting(SetFile, SetFileName);
   TotalCards = dosfile::SizeInRecords(SetFile) - 1;
   BaseName = BaseNameOf(SetFileName);
+  const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
+  // A missing info file is reported under the name the set's own spelling gives it.
+  InfoFilePath = infoFile.exists ? infoFile.path : BaseName + ".INF";
   dosfile::TextFile info;
-  dosfile::OpenRead(info, BaseName + ".INF");
+  dosfile::OpenRead(info, InfoFilePath);
   FullName = dosfile::ReadLine(info, kMaxSetText);
   SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
   SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
@@ -60,6 +66,8 @@ void ResetOpenSet() {
   SetFile = dosfile::RecordFile{};
   SetFileName.clear();
   BaseName.clear();
+  SetFilePath.clear();
+  InfoFilePath.clear();
   FullName.clear();
   TotalCards = 0;
   SetsToComplete = 0;

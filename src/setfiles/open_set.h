@@ -16,6 +16,8 @@ constexpr std::size_t kMaxSetsText = 2;
 extern dosfile::RecordFile SetFile;
 extern std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
 extern std::string BaseName;            // SetFileName without its extension
+extern std::string SetFilePath;         // the entry LoadSet opened, in its own spelling
+extern std::string InfoFilePath;        // the info file LoadSet read: the set file's own companion
 extern std::string FullName;            // line 1 of the info file
 extern int32_t TotalCards;              // records in the set file minus 1; -1 for an empty file
 extern int16_t SetsToComplete;          // line 2 of the info file as a number; 0 when it is none
@@ -26,7 +28,8 @@ extern int16_t CardCount;               // the one record buffer
 std::string BaseNameOf(const std::string& setFileName);
 
 bool SetFileOpen();
-// Opens SetFileName and reads its info file BaseName.INF.
+// Opens SetFileName and reads its info file: BaseName.INF, the one spelled
+// with the set file's own base when several differ only in case.
 void LoadSet();
 // Position at record n, read it into CardCount.
 void ReadCardCount(int32_t n);

@@ -69,16 +69,6 @@ TEST_F(ChangeSetSizeTest, AddCardsSeesTheNewSize) {
   EXPECT_EQ(TextFrom(7, 5, 73), "Total cards:  4");
 }
 
-TEST_F(ChangeSetSizeTest, AStaleNewFileIsRebuilt) {
-  OpenTestSet(3, "2", Counts(3));
-  WriteBytes("CARDS.NEW", std::string(500, '\x7F'));
-  TypeLine("3");
-  TypeKey(Plain(' '));
-  ChangeSetSize();
-  EXPECT_EQ(ReadSetFile("CARDS.SET"), Counts(3));
-  EXPECT_FALSE(std::filesystem::exists("CARDS.NEW"));
-}
-
 TEST_F(ChangeSetSizeTest, NumbersThatMakeNoSetAreRefusedBeforeAnyFileIsTouched) {
   for (const std::string typed : {"0", "-3", "abc", "", "40000"}) {
     OpenTestSet(3, "2", Counts(3));

@@ -154,3 +154,38 @@ TEST_F(FileNames, CreatingInAReadOnlyDirectoryIsAccessDenied) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of two sets that differ only in case, each finds its own companion; a set
+// without one of its own spelling takes one in another case, unless that one
+// belongs to another set.
+TEST_F(FileNames, CompanionsFollowTheSetFilesOwnSpelling) {
+  struct Case {
+    const char* name;
+    Names entries;
+    std::string base, extension;
+    std::string found;  // empty: none found
+  };
+  const Case cases[] = {
+      {"each twin its own", {"CARDS.SET", "CARDS.INF", "cards.set", "cards.inf"}, "cards", "INF", "cards.inf"},
+      {"the other twin its own", {"CARDS.SET", "CARDS.INF", "cards.set", "cards.inf"}, "CARDS", "INF", "CARDS.INF"},
+      {"own base, extension in any case", {"cards.set", "CARDS.INF", "cards.Inf"}, "cards", "INF", "cards.Inf"},
+      {"an exact name first", {"cards.set", "cards.Inf", "cards.INF"}, "cards", "INF", "cards.INF"},
+      {"only another case: taken", {"cards.set", "CARDS.INF"}, "cards", "INF", "CARDS.INF"},
+      {"another set's companion: not taken", {"CARDS.SET", "CARDS.TXT", "cards.set"}, "cards", "TXT", ""},
+      {"a longer base is no companion", {"cards.set", "cardsX.INF"}, "cards", "INF", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    for (const std::string& entry : c.entries) scratch.Put(entry, "x");
+    const dosfile::NameOnDisk found = dosfile::FindCompanion(scratch / c.base, c.extension);
+    EXPECT_EQ(found.exists, !c.found.empty());
+    if (!c.found.empty()) {
+      EXPECT_EQ(found.path, scratch / c.found);
+    }
+  }
+}
+
+}  // namespace

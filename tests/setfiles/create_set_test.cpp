@@ -2,12 +2,17 @@
 #include "setfiles/create_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "machine.h"
 #include "platform/console.h"
+#include "platform/program.h"
 #include "platform/video.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
@@ -110,6 +115,7 @@ TEST_F(CreateSetTest, OnlyYesCreates) {
 
 TEST_F(CreateSetTest, NumbersOfCardsThatWriteNoRecord) {
   for (const std::string typed : {"0", "-5", "lots", ""}) {
+    std::filesystem::remove("EMPTY.SET");
     StartMachine();
     Answer("EMPTY", typed, "Nothing", "1");
     RunToTheLastKey();
@@ -147,6 +153,7 @@ TEST_F(CreateSetTest, TheSetsAnswerIsKeptAsTypedUpToThreeCharacters) {
   };
   const Case cases[] = {{"100", "100", 10}, {"1000", "100", 10}, {"abc", "abc", 0}, {"5", "5", 5}};
   for (const Case& c : cases) {
+    std::filesystem::remove("S.SET");
     StartMachine();
     Answer("S", "2", "Sets", c.typed);
     TypeKey(keyboard::Plain(' '));
@@ -204,15 +211,67 @@ TEST_F(CreateSetTest, ATypedNameIsCreatedInUtf8) {
   EXPECT_TRUE(echoed);
 }
 
-TEST_F(CreateSetTest, AnExistingSetIsReplaced) {
-  WriteBytes("OLD.SET", std::string(100, '\x07'));
-  WriteBytes("OLD.INF", "Old\r\n9\r\n");
+// Creating over an existing set (in any case) asks first; only Y replaces it,
+// any other key goes back to the name.
+TEST_F(CreateSetTest, AnExistingSetIsReplacedOnlyWhenTheUserSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // typed after "y": names, with the answers to the question between
+    std::string oldSet, oldInfo;     // OLD.SET and OLD.INF afterwards
+    bool otherCreated;               // OTHER.SET was created instead
+  };
+  const std::string keptSet(100, '\x07'), keptInfo = "Old\r\n9\r\n";
+  const Case cases[] = {
+      {"Y replaces", {"OLD", "Y"}, std::string(6, '\0'), "New\r\n1\r\n", false},
+      {"y replaces, typed in another case", {"old", "y"}, std::string(6, '\0'), "New\r\n1\r\n", false},
+      {"N goes back to the name", {"OLD", "N", "OTHER"}, keptSet, keptInfo, true},
+      {"Esc goes back too", {"OLD", "\x1b", "OTHER"}, keptSet, keptInfo, true},
+      {"then Y", {"OLD", "n", "OLD", "Y"}, std::string(6, '\0'), "New\r\n1\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("OTHER.SET");
+    std::filesystem::remove("OTHER.INF");
+    WriteBytes("OLD.SET", keptSet);
+    WriteBytes("OLD.INF", keptInfo);
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    for (const std::string& line : c.lines) {
+      if (line.size() == 1 && std::string("YyNn\x1b").find(line) != std::string::npos) {
+        TypeKey(keyboard::Plain(static_cast<uint8_t>(line[0])));
+      } else {
+        TypeLine(line);
+      }
+    }
+    TypeLine("2");
+    TypeLine("New");
+    TypeLine("1");
+    TypeKey(keyboard::Plain(' '));
+    CreateSet();
+    EXPECT_EQ(ReadBytes("OLD.SET"), c.oldSet);
+    EXPECT_EQ(ReadBytes("OLD.INF"), c.oldInfo);
+    EXPECT_EQ(std::filesystem::exists("OTHER.SET"), c.otherCreated);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), c.otherCreated ? 4u : 2u) << "a temporary file is left";
+  }
+}
+
+// The question, in the style of the creation question, names the file found.
+TEST_F(CreateSetTest, TheReplaceQuestionNamesTheExistingFile) {
+  WriteBytes("CARDS.SET", std::string(4, '\0'));
   StartMachine();
-  Answer("OLD", "2", "New", "1");
-  TypeKey(keyboard::Plain(' '));
-  CreateSet();
-  EXPECT_EQ(ReadBytes("OLD.SET"), std::string(6, '\0'));
-  EXPECT_EQ(ReadBytes("OLD.INF"), "New\r\n1\r\n");
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("cards");
+  try {
+    CreateSet();
+    FAIL() << "no question";
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_EQ(RowBytes(17, 47, 75), "CARDS.SET exists. Replace it?") << RowBytes(17, 1, 80);
+  EXPECT_EQ(AttrAt(17, 50), 0x3E);
+  EXPECT_EQ(RowBytes(15, 45, 45), "\xD5") << "the frame of the question window";
+  EXPECT_EQ(ReadBytes("CARDS.SET"), std::string(4, '\0'));
 }
 
 TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {
@@ -309,6 +368,56 @@ TEST_F(CreateSetTest, ARefusedNameIsAskedAgainAsARefusedNumberIs) {
   EXPECT_EQ(name.cursorColumn, number.cursorColumn);
   EXPECT_EQ(name.cursorColumn, kLeft + 1) << "right after the colon";
   EXPECT_TRUE(video::CursorVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A creation that fails part way (the file size limit gives a real EFBIG)
+// leaves the set whole or not at all: a new name leaves no file, an old set
+// being replaced keeps its files byte for byte.
+TEST_F(CreateSetTest, AFailedCreationLeavesNoHalfSet) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over ? "over an old set" : "a new name");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+    if (over) {
+      WriteBytes("BIG.SET", std::string(10, '\x01'));
+      WriteBytes("BIG.INF", "Old\r\n3\r\n");
+    }
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    TypeLine("BIG");
+    if (over) TypeKey(keyboard::Plain('y'));
+    TypeLine("30000");
+    TypeLine("Big");
+    TypeLine("2");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int code = 0;
+    try {
+      CreateSet();
+    } catch (const program::ProgramEnd& end) {
+      code = end.code;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(code, 101);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    if (over) {
+      EXPECT_EQ(names, (std::vector<std::string>{"BIG.INF", "BIG.SET"}));
+      EXPECT_EQ(ReadBytes("BIG.SET"), std::string(10, '\x01'));
+      EXPECT_EQ(ReadBytes("BIG.INF"), "Old\r\n3\r\n");
+    } else {
+      EXPECT_TRUE(names.empty()) << names.front();
+    }
+  }
+  std::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace
