@@ -17,6 +17,16 @@
 namespace picture_cells {
 namespace {
 
+// One picture of 80 x 25 cells needs no pool of worker threads: one thread
+// keeps the program's memory and start-up small.
+void UseOneThread() {
+  static const bool once = [] {
+    chafa_set_n_threads(1);
+    return true;
+  }();
+  (void)once;
+}
+
 constexpr guint32 kInk = 0xFFFFFF;
 constexpr guint32 kPaper = 0x000000;
 
@@ -125,6 +135,7 @@ SymbolSet ChooseSymbolSet(char** envp) {
 }
 
 Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set) {
+  UseOneThread();
   if (rows < 1) return {};
   const Place place = Fit(rows);
   ChafaSymbolMap* map = chafa_symbol_map_new();
@@ -145,6 +156,7 @@ Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set) {
 }
 
 Pixels DetectPixels(char** envp) {
+  UseOneThread();
   if (InMultiplexer(envp)) return Pixels::None;
   char* noEnv[] = {nullptr};
   ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
@@ -155,6 +167,7 @@ Pixels DetectPixels(char** envp) {
 
 std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
                        int top, int left) {
+  UseOneThread();
   const Pixels kind = DetectPixels(envp);
   if (kind == Pixels::None || rows < 1) return {};
   const Place place = Fit(rows);
