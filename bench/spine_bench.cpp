@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Figures for the spine: terminal bytes to paint the main screen and to move
-// the light bar, in-process cost of a MenuSelect key, the running program's
+// the light bar beside the ideal diff of the cells that changed, the cost of
+// one key through the real terminal backend (bytes, write() calls, system
+// calls, wall time from key to quiet) beside its floor, the running program's
 // peak memory, and start-up time at the default pace and at full speed.
 // The program starts with the title screen, then the file selector; every
 // run's directory holds one set pair, which is taken with Enter as soon as it
@@ -7,12 +10,17 @@
 // It measures and prints; it judges nothing.
 #include "spine_bench.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -78,6 +86,89 @@ long VmHwmKb(pid_t pid) {
   return -1;
 }
 
+// The ideal diff between two screens: for every run of changed cells in a
+// row one cursor move (ESC [ r ; c H) unless the cursor already stands there,
+// for every change of style one SGR of just the parts that changed (the
+// first run's style taken as free), the glyphs' UTF-8 bytes, and at the end
+// the move to where the cursor stands after (when it is shown), unless
+// writing left it there.
+std::size_t IdealDiff(const ptyterm::ScreenShot& before, const ptyterm::ScreenShot& after,
+                      std::pair<int, int> cursorBefore, std::pair<int, int> cursorAfter, bool cursorShown) {
+  const auto move = [](int row, int column) { return 4 + std::to_string(row).size() + std::to_string(column).size(); };
+  std::size_t bytes = 0;
+  ptyterm::Cell style;
+  bool known = false;
+  std::pair<int, int> cursor = cursorBefore;
+  for (int row = 1; row <= after.rows; ++row) {
+    int column = 1;
+    while (column <= after.columns) {
+      if (before.CellAt(row, column) == after.CellAt(row, column)) {
+        ++column;
+        continue;
+      }
+      if (cursor != std::make_pair(row, column)) bytes += move(row, column);
+      for (; column <= after.columns && !(before.CellAt(row, column) == after.CellAt(row, column)); ++column) {
+        const ptyterm::Cell& c = after.CellAt(row, column);
+        if (known) {
+          int parts = 0, digits = 0;
+          const auto part = [&](bool changed, int length) {
+            if (!changed) return;
+            ++parts;
+            digits += length;
+          };
+          part(c.fg != style.fg, 2);
+          part(c.bg != style.bg, 2);
+          part(c.bold != style.bold, c.bold ? 1 : 2);
+          part(c.blink != style.blink, c.blink ? 1 : 2);
+          part(c.reverse != style.reverse, c.reverse ? 1 : 2);
+          if (parts > 0) bytes += 3 + digits + (parts - 1);
+        }
+        style = c;
+        known = true;
+        bytes += c.text.size();
+      }
+      cursor = {row, column};
+    }
+  }
+  if (cursorShown && cursor != cursorAfter) bytes += move(cursorAfter.first, cursorAfter.second);
+  return bytes;
+}
+
+// System calls of the running program while `act` runs, by strace; the
+// total and the write() calls. False when strace cannot attach here.
+struct Calls {
+  long total = 0, writes = 0, reads = 0;
+};
+bool CountCalls(pid_t pid, const std::function<void()>& act, Calls& calls) {
+  const std::string out = "/tmp/cardolog-bench-strace-" + std::to_string(getpid());
+  const pid_t tracer = fork();
+  if (tracer == 0) {
+    const std::string target = std::to_string(pid);
+    execlp("strace", "strace", "-c", "-f", "-o", out.c_str(), "-p", target.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // attached
+  act();
+  kill(tracer, SIGINT);
+  int status = 0;
+  waitpid(tracer, &status, 0);
+  std::ifstream in(out);
+  bool any = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() >= 5 && f.back() == "total") {
+      calls.total = std::stol(f[3]);
+      any = true;
+    } else if (f.size() >= 5 && (f.back() == "write" || f.back() == "read")) {
+      (f.back() == "write" ? calls.writes : calls.reads) = std::stol(f[3]);
+    }
+  }
+  std::remove(out.c_str());
+  return any;
+}
+
 bool TerminalFigures() {
   WorkDir dir;
   ptyterm::PtyTerminal t(ProgramOptions(dir.path, false));
@@ -86,26 +177,116 @@ bool TerminalFigures() {
     return false;
   }
   const std::size_t selector = t.BytesReceived();
+  const ptyterm::ScreenShot selectorScreen = t.Snapshot();
+  const auto selectorCursor = t.CursorPosition();
   t.PressKey(VTERM_KEY_ENTER);
   if (!t.WaitUntil([&] { return MainScreenShown(t); }) || !t.PumpUntilQuiet(200)) {
     std::printf("main screen did not appear:\n%s", t.ScreenText().c_str());
     return false;
   }
   const std::size_t paint = t.BytesReceived() - selector;
+  const std::size_t paintIdeal = IdealDiff(selectorScreen, t.Snapshot(), selectorCursor, t.CursorPosition(), t.CursorVisible());
   std::printf("%-63s %zu\n", "bytes to paint the file selector (start to quiet, pacing off):", selector);
-  std::printf("%-63s %zu\n", "bytes to paint the main screen (Enter on the set to quiet):", paint);
+  std::printf("%-63s %zu (ideal diff %zu, ratio %.2f)\n", "bytes to paint the main screen (Enter on the set to quiet):",
+              paint, paintIdeal, static_cast<double>(paint) / static_cast<double>(paintIdeal));
   std::printf("%-63s %ld kB\n", "peak RSS of the program showing the main screen (VmHWM):", VmHwmKb(t.Pid()));
 
-  std::vector<std::size_t> moves;
+  std::vector<std::size_t> moves, ideals;
   for (int i = 0; i < 7; ++i) {
     const std::size_t before = t.BytesReceived();
+    const ptyterm::ScreenShot shot = t.Snapshot();
+    const auto cursor = t.CursorPosition();
     t.PressKey(VTERM_KEY_DOWN);
     t.WaitUntil([&] { return BarOn(t, 12 + i); });
     t.PumpUntilQuiet(50);
     moves.push_back(t.BytesReceived() - before);
+    ideals.push_back(IdealDiff(shot, t.Snapshot(), cursor, t.CursorPosition(), t.CursorVisible()));
   }
-  std::printf("%-63s min %zu, max %zu\n", "bytes to move the bar once (Down, 7 moves):",
-              *std::min_element(moves.begin(), moves.end()), *std::max_element(moves.begin(), moves.end()));
+  std::printf("%-63s min %zu, max %zu (ideal diff min %zu, max %zu; ratio of maxima %.2f)\n",
+              "bytes to move the bar once (Down, 7 moves):", *std::min_element(moves.begin(), moves.end()),
+              *std::max_element(moves.begin(), moves.end()), *std::min_element(ideals.begin(), ideals.end()),
+              *std::max_element(ideals.begin(), ideals.end()),
+              static_cast<double>(*std::max_element(moves.begin(), moves.end())) /
+                  static_cast<double>(*std::max_element(ideals.begin(), ideals.end())));
+
+  // One key through the real backend: from the key's bytes to the frame that
+  // shows its effect, 100 bar moves round the menu.
+  constexpr int kKeys = 100;
+  std::vector<double> us;
+  const std::size_t keysStart = t.BytesReceived();
+  Calls calls;
+  const bool traced = CountCalls(
+      t.Pid(),
+      [&] {
+        for (int i = 0; i < kKeys; ++i) {
+          const std::size_t before = t.BytesReceived();
+          const auto start = Clock::now();
+          t.PressKey(VTERM_KEY_DOWN);
+          t.WaitUntil([&] { return t.BytesReceived() > before; });
+          t.PumpUntilQuiet(5);
+          us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+      },
+      calls);
+  std::printf("%-63s %.1f\n", "bytes per bar move (100 moves):",
+              static_cast<double>(t.BytesReceived() - keysStart) / kKeys);
+  if (traced) {
+    std::printf("%-63s %.2f (floor 1), all system calls %.2f (floor 2: one read, one write), ratio %.2f\n",
+                "write() calls per key:", static_cast<double>(calls.writes) / kKeys,
+                static_cast<double>(calls.total) / kKeys, static_cast<double>(calls.total) / kKeys / 2.0);
+  } else {
+    std::printf("system calls per key: strace could not attach here\n");
+  }
+  std::printf("%-63s median %.0f us, min %.0f us (traced, so slower than untraced)\n",
+              "wall time from a key to its frame:", Median(us), *std::min_element(us.begin(), us.end()));
+  t.PressKey(VTERM_KEY_ESCAPE);
+  t.WaitForExit();
+  return true;
+}
+
+// One digit typed into the line of Add Cards: its echo and the cursor.
+bool TypedDigitFigure() {
+  WorkDir dir;
+  ptyterm::PtyTerminal t(ProgramOptions(dir.path, false));
+  if (!ChooseTheSet(t, 3000) || !t.WaitUntil([&] { return MainScreenShown(t); })) return false;
+  t.PumpUntilQuiet(100);
+  t.PressKey(VTERM_KEY_ENTER);
+  if (!t.WaitForText("Number -->") || !t.PumpUntilQuiet(100)) return false;
+  std::vector<std::size_t> bytes, ideals;
+  for (int i = 0; i < 10; ++i) {
+    const std::size_t before = t.BytesReceived();
+    const ptyterm::ScreenShot shot = t.Snapshot();
+    const auto cursor = t.CursorPosition();
+    t.TypeChar('5');
+    t.WaitUntil([&] { return t.BytesReceived() > before; });
+    t.PumpUntilQuiet(30);
+    bytes.push_back(t.BytesReceived() - before);
+    ideals.push_back(IdealDiff(shot, t.Snapshot(), cursor, t.CursorPosition(), t.CursorVisible()));
+  }
+  std::printf("%-63s median %.0f (ideal diff %.0f, ratio %.2f)\n",
+              "bytes to echo one typed digit (Add Cards, 10 digits):",
+              Median(std::vector<double>(bytes.begin(), bytes.end())),
+              Median(std::vector<double>(ideals.begin(), ideals.end())),
+              Median(std::vector<double>(bytes.begin(), bytes.end())) /
+                  Median(std::vector<double>(ideals.begin(), ideals.end())));
+  t.TypeText("\rX\r");
+  t.PressKey(VTERM_KEY_ESCAPE);
+  t.WaitForExit();
+  return true;
+}
+
+// The real program's peak memory with the title picture shown and passed.
+bool TitleMemory() {
+  WorkDir dir;
+  ptyterm::PtyTerminal t(ProgramOptions(dir.path, false, true));
+  if (!t.WaitForText("\u2588") || !t.PumpUntilQuiet(200)) return false;
+  t.TypeChar(' ');
+  if (!ChooseTheSet(t, 3000) || !t.WaitUntil([&] { return MainScreenShown(t); })) return false;
+  t.PumpUntilQuiet(100);
+  std::printf("%-63s %ld kB\n", "peak RSS of the program, title shown, at the main screen:", VmHwmKb(t.Pid()));
+  std::ifstream status("/proc/" + std::to_string(t.Pid()) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0 || line.rfind("VmSize:", 0) == 0) std::printf("  %s\n", line.c_str());
   t.PressKey(VTERM_KEY_ESCAPE);
   t.WaitForExit();
   return true;
@@ -130,39 +311,12 @@ bool StartupTimes() {
   return true;
 }
 
-bool MenuSelectCost() {
-  constexpr int kKeys = 200000;
-  std::vector<double> nsPerKey;
-  for (int run = 0; run < 5; ++run) {
-    headless::Start();
-    ResetWindows();
-    OpenWindow(10, 20, 10, 40, MakeAttr(15, 1), 4, 2, 1);
-    MenuRec menu;
-    for (int i = 1; i <= 8; ++i) SetMenuItem(menu, i, "Item " + std::to_string(i));
-    menu.Count = 8;
-    menu.Start = 1;
-    std::vector<keyboard::PcKey> keys(kKeys, keyboard::Extended(keyboard::scan::Down));
-    keys.push_back(keyboard::Plain(13));
-    headless::Type(keys);
-    const auto start = Clock::now();
-    const int chosen = MenuSelect(menu);
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    nsPerKey.push_back(ns / (kKeys + 1));
-    if (chosen != kKeys % 8 + 1) {
-      std::printf("unexpected item %d\n", chosen);
-      return false;
-    }
-  }
-  std::printf("in-process time per MenuSelect key (pacing off, %d keys): median %.0f ns, min %.0f ns\n", kKeys + 1,
-              Median(nsPerKey), *std::min_element(nsPerKey.begin(), nsPerKey.end()));
-  return true;
-}
-
 }  // namespace
 
 bool SpineBench() {
   const bool title = TitleFigure();
   const bool terminal = TerminalFigures();
-  const bool menu = MenuSelectCost();
-  return StartupTimes() && title && terminal && menu;
+  const bool memory = TitleMemory();
+  const bool digit = TypedDigitFigure();
+  return StartupTimes() && title && terminal && memory && digit;
 }
