@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The buffer holds whole keystrokes; `pending` is the scan code half of an
-// extended key already handed out by one of the readers.
+// extended key already handed out by one of the readers. Before the program
+// blocks for a key, every record written since its last sync goes to the
+// disk, so a card filed before the wait survives a power cut. Keys typed
+// ahead are taken without that pause, so a pasted list costs one sync.
 #include "platform/keyboard.h"
 
 #include <deque>
@@ -7,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/record_files.h"
 
 namespace keyboard {
 namespace {
@@ -47,6 +52,9 @@ bool KeyPressed() {
 void WaitForKey() {
   if (Waiting()) return;
   display::Present();
+  platform::CurrentBackend().FetchKeys(false);
+  if (Waiting()) return;
+  dosfile::SyncWrittenFiles();
   while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
 }
 
