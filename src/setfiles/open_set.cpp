@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/open_set.h"
+
+#include <utility>
 
 #include "app/parse_number.h"
 #include "app/text_limits.h"
+#include "setfiles/error_window.h"
 
 dosfile::RecordFile SetFile;
 std::string SetFileName;
@@ -24,9 +28,10 @@ std::string BaseNameOf(const std::string& name) {
 
 bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
 
-void LoadSet() {
-  CloseSetFile();
-  dosfile::OpenExisting(SetFile, SetFileName);
+namespace {
+
+// The rest of the open set, from the open SetFile and the info file.
+void ReadOpenSet() {
   TotalCards = dosfile::SizeInRecords(SetFile) - 1;
   BaseName = BaseNameOf(SetFileName);
   dosfile::TextFile info;
@@ -35,6 +40,25 @@ void LoadSet() {
   SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
   SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
   dosfile::Close(info);
+}
+
+}  // namespace
+
+bool LoadSet() {
+  CloseSetFile();
+  if (!dosfile::OpenLocked(SetFile, SetFileName)) {
+    ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
+    return false;
+  }
+  ReadOpenSet();
+  return true;
+}
+
+void LoadSetFrom(dosfile::RecordFile& newFile) {
+  CloseSetFile();
+  SetFile = std::exchange(newFile, dosfile::RecordFile{});
+  SetFile.name = SetFileName;
+  ReadOpenSet();
 }
 
 void ReadCardCount(int32_t n) {
