@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The new file is written completely and flushed before one rename puts it in
 // place of the set file, so there is never a moment without a set file and a
 // failure leaves the old set as it was. Cards beyond the old size start at 0;
-// cards beyond the new size are dropped. The open set is then loaded from the
-// new file, so every later operation sees the new size. A new number below 1
-// or beyond 16 bits is refused before any file is touched.
+// cards beyond the new size are dropped. The new file is locked from its
+// creation and stays open as the open set's file after the rename, so the set
+// is never without its lock, and every later operation sees the new size. A
+// new number below 1 or beyond 16 bits is refused before any file is touched.
 #include "cards/change_set_size.h"
 
 #include <cstdint>
@@ -29,9 +31,8 @@ void Finish(std::string_view message) {
   CloseWindow();
 }
 
-void WriteNewSetFile(const std::string& name, int16_t cards) {
-  dosfile::RecordFile copy;
-  dosfile::Create(copy, name);
+void WriteNewSetFile(dosfile::RecordFile& copy, const std::string& name, int16_t cards) {
+  dosfile::CreateLocked(copy, name);
   dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
   for (int32_t i = 1; i <= cards; ++i) {
     CardCount = 0;
@@ -39,7 +40,7 @@ void WriteNewSetFile(const std::string& name, int16_t cards) {
     dosfile::Seek(copy, i);
     dosfile::WriteRecord(copy, CardCount);
   }
-  dosfile::Close(copy);
+  dosfile::Flush(copy);
 }
 
 }  // namespace
@@ -57,11 +58,11 @@ void ChangeSetSize() {
     return;
   }
   const std::string setName = BaseName + ".SET";
-  WriteNewSetFile(BaseName + ".NEW", static_cast<int16_t>(cards));
+  dosfile::RecordFile copy;
+  WriteNewSetFile(copy, BaseName + ".NEW", static_cast<int16_t>(cards));
   ClearWindow();
-  CloseSetFile();
   dosfile::Replace(BaseName + ".NEW", setName);
   if (BaseNameOf(SetFileName) != BaseName) SetFileName = setName;
-  LoadSet();
+  LoadSetFrom(copy);
   Finish("Conversion complete.");
 }
