@@ -2,8 +2,9 @@
 // The buffer holds whole keystrokes; `pending` is the scan code half of an
 // extended key already handed out by one of the readers. Before the program
 // blocks for a key, every record written since its last sync goes to the
-// disk, so a card filed before the wait survives a power cut. Keys typed
-// ahead are taken without that pause, so a pasted list costs one sync.
+// disk, so a card filed before the wait survives a power cut; the screen is
+// shown after that. Keys typed ahead (already buffered, or waiting on the
+// terminal) are taken without that pause, so a pasted list costs one sync.
 #include "platform/keyboard.h"
 
 #include <deque>
@@ -51,10 +52,9 @@ bool KeyPressed() {
 
 void WaitForKey() {
   if (Waiting()) return;
-  display::Present();
   platform::CurrentBackend().FetchKeys(false);
-  if (Waiting()) return;
-  dosfile::SyncWrittenFiles();
+  if (!Waiting()) dosfile::SyncWrittenFiles();
+  display::Present();
   while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
 }
 
