@@ -56,7 +56,7 @@ int16_t AskNumberOfCards(std::string& typed) {
 
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
   CloseSetFile();
-  dosfile::Create(SetFile, SetFileName + ".SET");
+  dosfile::CreateLocked(SetFile, SetFileName + ".SET");  // never the set another CARDOLOG has open
   console::Write("Card file created ok.  ");
   CardCount = 0;
   // Record 0 belongs to no card; it is written as 0 so that no byte of the file is left undefined.

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "held_elsewhere.h"
 #include "machine.h"
+#include "platform/program.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "setfiles/open_set.h"
@@ -212,6 +214,26 @@ TEST_F(CreateSetTest, AnExistingSetIsReplaced) {
   CreateSet();
   EXPECT_EQ(ReadBytes("OLD.SET"), std::string(6, '\0'));
   EXPECT_EQ(ReadBytes("OLD.INF"), "New\r\n1\r\n");
+}
+
+// The set that another CARDOLOG has open is not replaced under it: the
+// creation ends with run-time error 32 before either of its files changes.
+TEST_F(CreateSetTest, ASetOpenInAnotherCardologIsNotReplaced) {
+  WriteBytes("OLD.SET", std::string(100, '\x07'));
+  WriteBytes("OLD.INF", "Old\r\n9\r\n");
+  const HeldElsewhere other("OLD.SET");
+  ASSERT_TRUE(other.Held());
+  StartMachine();
+  Answer("old", "2", "New", "1");
+  std::string message;
+  try {
+    CreateSet();
+  } catch (const program::ProgramEnd& end) {
+    message = end.message;
+  }
+  EXPECT_EQ(message, "Runtime error 32 at create old.SET");
+  EXPECT_EQ(ReadBytes("OLD.SET"), std::string(100, '\x07'));
+  EXPECT_EQ(ReadBytes("OLD.INF"), "Old\r\n9\r\n");
 }
 
 TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {
