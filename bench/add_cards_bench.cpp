@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // AddCards on the headless machine, pacing off: a fixed-seed stream of card
 // numbers over a small set, each typed key by key and ended with Enter. Most
 // numbers are discarded once a card is in every set, so the stream is mostly
-// reads. Beside it, in the same run and on the same file, the bare limit:
-// one positioned read and one positioned write of a record per number.
+// reads. Each filed card is synced before the wait for the next key (the
+// add-cards-sync section measures that cost). Beside it, in the same run and
+// on the same file, the bare limit: one positioned read and one positioned
+// write of a record per number.
 #include "add_cards_bench.h"
 
 #include <algorithm>
@@ -61,10 +64,12 @@ struct Run {
   double filedIoSeconds = 0;
   long filed = 0;
   long rejected = 0;
+  long syncs = 0;
   long scriptKb = 0;
 };
 
 bool RunAddCards(Run& run) {
+  const long syncsBefore = dosfile::RecordSyncs();
   const auto start = bench::Clock::now();
   try {
     AddCards();
@@ -76,6 +81,7 @@ bool RunAddCards(Run& run) {
     return false;
   }
   run.addSeconds = bench::SecondsSince(start);
+  run.syncs = dosfile::RecordSyncs() - syncsBefore;
   if (headless::KeysLeft() != 0) {
     std::printf("AddCards left %zu keys of the script\n", headless::KeysLeft());
     return false;
@@ -149,12 +155,13 @@ bool AddCardsBench() {
   }
   const Run& first = runs.front();
   const bool same = std::all_of(runs.begin(), runs.end(), [&](const Run& r) {
-    return r.filed == first.filed && r.rejected == first.rejected;
+    return r.filed == first.filed && r.rejected == first.rejected && r.syncs == first.syncs;
   });
   std::printf("AddCards: %d numbers (fixed seed) over a %d-card set for 3 sets, pacing off, %d runs\n", kNumbers,
               kCards, kRuns);
-  std::printf("  cards filed %ld, discarded %ld, numbers refused %ld (%s)\n", first.filed,
-              kNumbers - first.filed - first.rejected, first.rejected, same ? "every run" : "run 1; runs differ");
+  std::printf("  cards filed %ld, discarded %ld, numbers refused %ld, syncs %ld (%s)\n", first.filed,
+              kNumbers - first.filed - first.rejected, first.rejected, first.syncs,
+              same ? "every run" : "run 1; runs differ");
   PrintRate("AddCards, typed key by key", addTimes);
   PrintRate("bare Seek+Read+Seek+Write per number", bareTimes);
   PrintRate("AddCards' own I/O only (read; write if filed)", filedIoTimes);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bench runner: every section, or the ones named on the command line,
 // each in a process of its own forked from this still small one, so that a
 // section's peak RSS is its own and not the high-water mark of the sections
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "add_cards_bench.h"
+#include "add_cards_sync_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
 #include "spine_bench.h"
@@ -24,6 +26,7 @@ struct Section {
 constexpr Section kSections[] = {
     {"spine", SpineBench},
     {"add-cards", AddCardsBench},
+    {"add-cards-sync", AddCardsSyncBench},
     {"inventory", InventoryBench},
 };
 

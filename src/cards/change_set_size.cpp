@@ -3,10 +3,12 @@
 // before one rename puts it in place of the set file LoadSet opened (of two
 // sets that differ only in case, that one; a symbolic link keeps pointing to
 // it), so there is never a moment without a set file and a failure leaves the
-// old set as it was and no temporary file behind. Cards beyond the old size start at 0;
-// cards beyond the new size are dropped. The open set is then loaded from the
-// new file, so every later operation sees the new size. A new number below 1
-// or beyond 16 bits is refused before any file is touched.
+// old set as it was and no temporary file behind. Cards beyond the old size
+// start at 0; cards beyond the new size are dropped. The new file is locked
+// from its creation and stays open as the open set's file after the rename,
+// so the set is never without its lock, and every later operation sees the
+// new size. A new number below 1 or beyond 16 bits is refused before any file
+// is touched.
 #include "cards/change_set_size.h"
 
 #include <cstdint>
@@ -33,9 +35,8 @@ void Finish(std::string_view message) {
   CloseWindow();
 }
 
-void WriteNewSetFile(const dosfile::Replacement& replacement, int16_t cards) {
-  dosfile::RecordFile copy;
-  dosfile::Create(copy, replacement.temp);
+void WriteNewSetFile(dosfile::RecordFile& copy, const dosfile::Replacement& replacement, int16_t cards) {
+  dosfile::CreateLocked(copy, replacement.temp);
   copy.name = SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
   for (int32_t i = 1; i <= cards; ++i) {
@@ -44,7 +45,7 @@ void WriteNewSetFile(const dosfile::Replacement& replacement, int16_t cards) {
     dosfile::Seek(copy, i);
     dosfile::WriteRecord(copy, CardCount);
   }
-  dosfile::Close(copy);
+  dosfile::Flush(copy);
 }
 
 }  // namespace
@@ -63,10 +64,10 @@ void ChangeSetSize() {
   }
   dosfile::Replacement replacement;
   dosfile::PrepareReplacement(replacement, SetFilePath, true);
-  WriteNewSetFile(replacement, static_cast<int16_t>(cards));
+  dosfile::RecordFile copy;
+  WriteNewSetFile(copy, replacement, static_cast<int16_t>(cards));
   ClearWindow();
-  CloseSetFile();
   dosfile::CommitReplacement(replacement);
-  LoadSet();
+  LoadSetFrom(copy);
   Finish("Conversion complete.");
 }

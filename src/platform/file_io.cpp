@@ -80,13 +80,23 @@ int SyncData(int fd) {
   return errno;
 }
 
+// EINVAL is a file system that cannot synchronise a directory: nothing is
+// lost that it could have kept.
 void SyncDirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd;
+  do {
+    fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailErrno(errno, "sync directory", directory);
+  int result;
+  do {
+    result = fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int err = result == 0 || errno == EINVAL ? 0 : errno;
   close(fd);
+  if (err != 0) FailErrno(err, "sync directory", directory);
 }
 
 }  // namespace dosfile

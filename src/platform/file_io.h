@@ -30,8 +30,8 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name);
 // device) counts as synchronised.
 int SyncData(int fd);
 
-// Makes a new, removed or renamed entry durable; failures change nothing the
-// program could report, so they are ignored.
+// Makes a new, removed or renamed entry of path's directory durable. A
+// failure is a run-time error at "sync directory DIRECTORY".
 void SyncDirectoryOf(const std::string& path);
 
 }  // namespace dosfile

@@ -1,5 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The buffer holds whole keystrokes; `pending` is the scan code half of an
-// extended key already handed out by one of the readers.
+// extended key already handed out by one of the readers. Before the program
+// blocks for a key, every record written since its last sync goes to the
+// disk, so a card filed before the wait survives a power cut; the screen is
+// shown after that. Keys typed ahead (already buffered, or waiting on the
+// terminal) are taken without that pause, so a pasted list costs one sync.
 #include "platform/keyboard.h"
 
 #include <deque>
@@ -7,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/record_files.h"
 
 namespace keyboard {
 namespace {
@@ -46,6 +52,8 @@ bool KeyPressed() {
 
 void WaitForKey() {
   if (Waiting()) return;
+  platform::CurrentBackend().FetchKeys(false);
+  if (!Waiting()) dosfile::SyncWrittenFiles();
   display::Present();
   while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard buffer and the two ways the program reads it: the
 // console's read-key (an extended key is 0, then its scan code) and the
 // keyboard character device (an extended key is 27, then its scan code).
@@ -26,7 +27,8 @@ void Push(PcKey key);
 
 // A key (or the second half of an extended key) is waiting. Does not block.
 bool KeyPressed();
-// Blocks until KeyPressed() would be true.
+// Blocks until KeyPressed() would be true; before it blocks, the written
+// record files are synced (dosfile::SyncWrittenFiles).
 void WaitForKey();
 // Console read-key without echo: an extended key gives 0, its scan code waits for the next read.
 uint8_t ReadKey();

@@ -1,8 +1,16 @@
+// SPDX-License-Identifier: MIT
 // Files of 2-byte records: 16-bit signed values, low byte first, record n at
 // byte 2 × n. There is no buffering: every write goes to the operating system
 // at once, so a record shown as written survives the program being killed.
-// Durability against a power cut comes from Flush, which the operations call
-// when they end, and from Close.
+// Durability against a power cut comes from SyncWrittenFiles, which the
+// keyboard calls before it waits for a key, from Flush and from Close.
+//
+// One writer per file: OpenLocked and CreateLocked hold an exclusive lock on
+// the whole file for as long as it stays open. The lock belongs to the open
+// file, not to the process, so a second open of the same file in this
+// process is refused too, and the kernel drops it when the program ends in
+// whatever way, SIGKILL included. On a file system without locks the file is
+// used unlocked.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,17 +18,33 @@
 
 namespace dosfile {
 
+// A plain record: copying it copies the handle, not the file. Whether it was
+// written since its last sync is kept with the open descriptor (see
+// WrittenSinceSync), so every copy sees the same answer.
 struct RecordFile {
   int fd = -1;
-  std::string name;       // as the program named it
-  bool changed = false;   // written since the last Flush
+  std::string name;  // as the program named it
+};
+
+enum class LockResult {
+  Held,           // this open file holds the lock now
+  HeldElsewhere,  // another open file holds one: another program, or another open here
+  NoLocks,        // the file system cannot lock; the file is used as before
 };
 
 bool IsOpen(const RecordFile& f);
 // Read and write, standing at record 0. An open f is closed first.
 void OpenExisting(RecordFile& f, std::string_view name);
+// OpenExisting and TryLock. False, with f closed again, when another open
+// file holds the lock; true when f holds it, or the file system has no locks.
+bool OpenLocked(RecordFile& f, std::string_view name);
 // Creates or empties the file. An open f is closed first.
 void Create(RecordFile& f, std::string_view name);
+// Create, with the lock taken before the file is emptied: a file that another
+// open file holds locked keeps its records, and that is run-time error 32.
+void CreateLocked(RecordFile& f, std::string_view name);
+// An exclusive lock over the whole file, however it grows, until f is closed.
+LockResult TryLock(RecordFile& f);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros
@@ -29,9 +53,16 @@ void Seek(RecordFile& f, int32_t record);
 // At the position, which then moves on; at or past the end: 100.
 int16_t ReadRecord(RecordFile& f);
 void WriteRecord(RecordFile& f, int16_t value);
-// fdatasync if written since the last flush; nothing for a closed file.
+// Written (or created) since its last sync.
+bool WrittenSinceSync(const RecordFile& f);
+// fdatasync if written since its last sync; nothing for a closed file.
 void Flush(RecordFile& f);
+// Flush for every open record file; a failure is run-time error "flush NAME".
+void SyncWrittenFiles();
 // Flush, then close; f is no longer open, even when that fails.
 void Close(RecordFile& f);
+
+// The fdatasync calls made on record files so far, for tests and benches.
+long RecordSyncs();
 
 }  // namespace dosfile

@@ -20,8 +20,10 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/file_name_text.h"
+#include "platform/file_io.h"
 #include "platform/file_replacement.h"
 #include "platform/keyboard.h"
+#include "setfiles/error_window.h"
 #include "setfiles/open_set.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
@@ -76,6 +78,14 @@ bool AskToReplace(const std::string& existing) {
   return yes;
 }
 
+// Whether another CARDOLOG holds the set file's lock.
+bool OpenElsewhere(const std::string& path) {
+  dosfile::RecordFile probe;
+  if (!dosfile::OpenLocked(probe, path)) return true;
+  dosfile::Close(probe);
+  return false;
+}
+
 // An empty name would make the hidden files .SET and .INF, and one with a
 // "/" files outside the current directory: such a name is asked for again,
 // as an unusable number of cards is.
@@ -87,7 +97,13 @@ std::string AskSetName() {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');
-      if (AskToReplace(slash == std::string::npos ? existing.path : existing.path.substr(slash + 1))) return name;
+      if (OpenElsewhere(existing.path)) {
+        HideCursor();
+        ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
+        ShowCursor();
+      } else if (AskToReplace(slash == std::string::npos ? existing.path : existing.path.substr(slash + 1))) {
+        return name;
+      }
     }
     console::WriteLine();
   }
@@ -95,8 +111,15 @@ std::string AskSetName() {
 
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
   CloseSetFile();
-  const std::string setPath = dosfile::FindOnDisk(SetFileName + ".SET").path;
+  const dosfile::NameOnDisk oldSet = dosfile::FindOnDisk(SetFileName + ".SET");
+  const std::string setPath = oldSet.path;
   const dosfile::NameOnDisk oldInfo = dosfile::FindCompanion(BaseNameOf(setPath), "INF");
+  // The set being replaced stays locked until the new one is in its place:
+  // never the set another CARDOLOG has open, and none can open the old one
+  // in between and go on writing to it after the rename.
+  dosfile::RecordFile old;
+  if (oldSet.exists && !dosfile::OpenLocked(old, setPath))
+    dosfile::Fail(dosfile::kSharingViolation, "create", SetFileName + ".SET");
   dosfile::Replacement setFile, infoFile;
   dosfile::PrepareReplacement(setFile, setPath, true);
   dosfile::PrepareReplacement(infoFile, oldInfo.exists ? oldInfo.path : BaseNameOf(setPath) + ".INF", true);
@@ -119,6 +142,7 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
 
   dosfile::CommitReplacement(infoFile);
   dosfile::CommitReplacement(setFile);
+  if (dosfile::IsOpen(old)) dosfile::Close(old);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/open_set.h"
+
+#include <utility>
 
 #include "app/parse_number.h"
 #include "app/text_limits.h"
+#include "setfiles/error_window.h"
 
 dosfile::RecordFile SetFile;
 std::string SetFileName;
@@ -26,10 +30,10 @@ std::string BaseNameOf(const std::string& name) {
 
 bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
 
-void LoadSet() {
-  CloseSetFile();
-  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
-  dosfile::OpenExisting(SetFile, SetFileName);
+namespace {
+
+// The rest of the open set, from the open SetFile and the info file.
+void ReadOpenSet() {
   TotalCards = dosfile::SizeInRecords(SetFile) - 1;
   BaseName = BaseNameOf(SetFileName);
   const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
@@ -41,6 +45,26 @@ void LoadSet() {
   SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
   SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
   dosfile::Close(info);
+}
+
+}  // namespace
+
+bool LoadSet() {
+  CloseSetFile();
+  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
+  if (!dosfile::OpenLocked(SetFile, SetFileName)) {
+    ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
+    return false;
+  }
+  ReadOpenSet();
+  return true;
+}
+
+void LoadSetFrom(dosfile::RecordFile& newFile) {
+  CloseSetFile();
+  SetFile = std::exchange(newFile, dosfile::RecordFile{});
+  SetFile.name = SetFileName;
+  ReadOpenSet();
 }
 
 void ReadCardCount(int32_t n) {

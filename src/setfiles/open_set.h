@@ -3,6 +3,7 @@
 // the set file; every read and every write of a count goes through CardCount
 // and straight to the file, one 2-byte record at a time. SetFileName and
 // BaseName hold a name's bytes as on disk; filename::Shown makes them screen text.
+// While SetFile is open it holds the set file's lock: one CARDOLOG per set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,8 +30,14 @@ std::string BaseNameOf(const std::string& setFileName);
 
 bool SetFileOpen();
 // Opens SetFileName and reads its info file: BaseName.INF, the one spelled
-// with the set file's own base when several differ only in case.
-void LoadSet();
+// with the set file's own base when several differ only in case. When another
+// CARDOLOG has that set open, says so in an error window, waits for a key and
+// returns false with no set open and the rest of the open set as it was.
+bool LoadSet();
+// The open set from newFile, a set file already under SetFileName's name and
+// locked, which SetFile takes over with its lock; the old SetFile is closed.
+// newFile is no longer open afterwards.
+void LoadSetFrom(dosfile::RecordFile& newFile);
 // Position at record n, read it into CardCount.
 void ReadCardCount(int32_t n);
 // Position at record n, write CardCount into it.

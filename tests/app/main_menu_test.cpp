@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_menu.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "golden.h"
+#include "held_elsewhere.h"
 #include "machine.h"
 #include "open_test_set.h"
 #include "platform/console.h"
@@ -173,6 +175,44 @@ TEST(Program, AfterCreatingASetFromTheMenuNoSetIsOpenUntilOneIsChosen) {
   EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
   EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(3, 0));
   EXPECT_EQ(ReadBytes("NEW.SET").size(), 10u);
+}
+
+// A set that another CARDOLOG holds leaves no set open, whether it was
+// chosen at start-up or with "Load a New File" while another set was open:
+// the main menu then refuses Add Cards, and the held set is not touched.
+TEST(Program, ASetOpenInAnotherCardologLeavesNoSetOpen) {
+  struct Case {
+    const char* name;
+    bool fromTheMenu;
+  };
+  const Case cases[] = {{"at start-up", false}, {"with Load a New File", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteSetFile("CARDS.SET", {0, 0, 0});
+    WriteBytes("CARDS.INF", "Cards\r\n1\r\n");
+    WriteSetFile("OTHER.SET", {0, 0});
+    WriteBytes("OTHER.INF", "Other\r\n1\r\n");
+    const HeldElsewhere other("CARDS.SET");
+    ASSERT_TRUE(other.Held());
+    StartMachine();
+    using keyboard::Plain;
+    if (c.fromTheMenu) {
+      TypeExtended(Down);
+      TypeKey(Plain(13));  // OTHER at start-up
+      for (int i = 0; i < 5; ++i) TypeExtended(Down);
+      TypeKey(Plain(13));  // Load a New File
+    }
+    TypeKey(Plain(13));  // CARDS, held elsewhere
+    TypeKey(Plain(' '));
+    if (c.fromTheMenu)
+      for (int i = 0; i < 5; ++i) TypeExtended(Up);
+    TypeKey(Plain(13));  // Add Cards: refused
+    EXPECT_TRUE(StopsWaiting(RunProgram));
+    EXPECT_FALSE(SetFileOpen());
+    EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(3, 0));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "machine.h"
 #include "open_test_set.h"
 #include "platform/console.h"
+#include "platform/record_files.h"
 #include "platform/video.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
@@ -271,6 +272,38 @@ TEST_F(AddCardsTest, AKilledProcessLosesNoFiledCard) {
   const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
   EXPECT_EQ(records[5], 2);
   EXPECT_EQ(records[9], 1);
+}
+
+// Every card filed is synced before the program waits for the next key:
+// typed one key at a time, each filed card costs a sync and a discard none;
+// typed ahead in one burst (a pasted list), the whole burst costs one.
+TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
+  struct Case {
+    const char* name;
+    bool typedAhead;
+    long syncs;
+  };
+  const Case cases[] = {{"typed key by key", false, 2}, {"typed ahead in one burst", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSet(20, "1");
+    const std::string lines = "3\r4\r3\r";  // filed, filed, discarded
+    if (c.typedAhead) {
+      std::vector<keyboard::PcKey> burst;
+      for (const char ch : lines) burst.push_back(keyboard::Plain(static_cast<uint8_t>(ch)));
+      headless::Type(burst);
+    } else {
+      TypeText(lines);
+    }
+    const long before = dosfile::RecordSyncs();
+    EXPECT_TRUE(StopsWaiting(AddCards));
+    EXPECT_EQ(dosfile::RecordSyncs() - before, c.syncs);
+    EXPECT_FALSE(dosfile::WrittenSinceSync(SetFile)) << "the wait for the next number began after a sync";
+    EXPECT_EQ(Verdict(kFirstRow + 10), "DISCARD.  Card in all sets.");
+    const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
+    EXPECT_EQ(records[3], 1);
+    EXPECT_EQ(records[4], 1);
+  }
 }
 
 }  // namespace

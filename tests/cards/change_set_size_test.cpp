@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cards/change_set_size.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 #include <filesystem>
 
 #include "cards/add_cards.h"
+#include "held_elsewhere.h"
 #include "open_test_set.h"
+#include "platform/program.h"
 #include "ui/windows.h"
 
 namespace {
@@ -98,4 +101,24 @@ TEST_F(ChangeSetSizeTest, ALowerCaseSetKeepsItsOneName) {
   EXPECT_EQ(ReadSetFile("cards.set"), Counts(2));
 }
 
+// The new file is the set file from its creation on: locked before its first
+// record, and kept open as SetFile after the rename, so that the name never
+// means an unlocked file and the old file's descriptor is given back.
+TEST_F(ChangeSetSizeTest, TheNewSetFileKeepsTheSetsLock) {
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  OpenTestSet(8, "2", Counts(8));
+  const auto before = openDescriptors();
+  TypeLine("5");
+  EXPECT_TRUE(StopsWaiting(ChangeSetSize)) << "at \"Press a key.\"";
+  EXPECT_FALSE(LockableElsewhere("CARDS.SET"));
+  EXPECT_EQ(openDescriptors(), before);
+  CardCount = 99;
+  WriteCardCount(5);
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 1, 2, 3, 4, 99})) << "SetFile is the file of that name";
+}
+
+// A new file that another program holds is not emptied under it: the size
+// change stops with run-time error 32 and the set is as it was.
 }  // namespace

@@ -47,7 +47,7 @@ TempDir::~TempDir() {
 }
 
 Session::Session(const Launch& launch) {
-  if (launch.withSet) {
+  if (launch.withSet && launch.workdir.empty()) {
     std::ofstream(dir.path + "/CARDS.SET", std::ios::binary)
         << std::string(2 * static_cast<std::size_t>(launch.cards + 1), '\0');
     std::ofstream(dir.path + "/CARDS.INF", std::ios::binary) << "E2E cards\r\n2\r\n";
@@ -55,7 +55,13 @@ Session::Session(const Launch& launch) {
   ptyterm::Options options;
   options.program = CARDOLOG_BINARY;
   options.args = launch.args;
-  options.workdir = dir.path;
+  if (!launch.wrapper.empty()) {
+    options.program = launch.wrapper.front();
+    options.args.assign(launch.wrapper.begin() + 1, launch.wrapper.end());
+    options.args.push_back(CARDOLOG_BINARY);
+    options.args.insert(options.args.end(), launch.args.begin(), launch.args.end());
+  }
+  options.workdir = launch.workdir.empty() ? dir.path : launch.workdir;
   options.stderrFile = launch.stderrFile;
   options.rows = launch.rows;
   options.columns = launch.columns;

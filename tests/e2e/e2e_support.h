@@ -30,10 +30,12 @@ struct Launch {
   bool withSet = true;  // the directory holds the set CARDS (10 cards for 2 sets)
   int cards = 10;       // the set's size instead
   std::string stderrFile;  // where stderr goes instead of the terminal; empty: the terminal
+  std::string workdir;     // an existing directory (another Session's) instead of a fresh one; no set is added
+  std::vector<std::string> wrapper;  // a command and its arguments that run CARDOLOG, such as strace
 };
 
 // CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset
-// unless launch.env says otherwise.
+// unless launch.env says otherwise. It runs in dir, or in launch.workdir.
 struct Session {
   explicit Session(const Launch& launch = {});
   TempDir dir;

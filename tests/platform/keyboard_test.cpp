@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The two readers of the keyboard buffer and the waiting-key test.
 #include <gtest/gtest.h>
 
 #include "machine.h"
 #include "platform/keyboard.h"
+#include "platform/record_files.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -42,6 +45,32 @@ TEST(Keyboard, KeyPressedSeesTypedAheadKeysAndDoesNotBlock) {
 TEST(Keyboard, ReadingWithNoKeyLeftWaits) {
   StartMachine();
   EXPECT_THROW(keyboard::ReadKey(), headless::KeysExhausted);
+}
+
+// A record written before the program waits for a key is on the disk when
+// the wait begins; keys typed ahead are read without a wait, and so without
+// a sync, however many records are written between them.
+TEST(Keyboard, AWaitForAKeySyncsWhatWasWrittenAndTypedAheadKeysDoNot) {
+  StartMachine();
+  ScratchDir dir;
+  dosfile::RecordFile file;
+  dosfile::Create(file, dir / "cards.set");
+  const long start = dosfile::RecordSyncs();
+  headless::Type({Plain('1'), Plain('2'), Plain('3')});
+  EXPECT_EQ(keyboard::ReadKey(), '1');
+  EXPECT_EQ(dosfile::RecordSyncs() - start, 1) << "the created file, before the wait";
+  dosfile::WriteRecord(file, 1);
+  EXPECT_EQ(keyboard::ReadKey(), '2');
+  dosfile::WriteRecord(file, 2);
+  EXPECT_EQ(keyboard::ReadKey(), '3');
+  EXPECT_EQ(dosfile::RecordSyncs() - start, 1) << "typed ahead";
+  EXPECT_TRUE(dosfile::WrittenSinceSync(file));
+  EXPECT_THROW(keyboard::ReadKey(), headless::KeysExhausted);
+  EXPECT_EQ(dosfile::RecordSyncs() - start, 2) << "the drained input waits, after a sync";
+  EXPECT_FALSE(dosfile::WrittenSinceSync(file));
+  EXPECT_THROW(keyboard::ReadKey(), headless::KeysExhausted);
+  EXPECT_EQ(dosfile::RecordSyncs() - start, 2) << "nothing written since";
+  dosfile::Close(file);
 }
 
 }  // namespace

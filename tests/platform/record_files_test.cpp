@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/record_files.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -124,9 +126,9 @@ TEST_F(RecordFiles, EveryWriteIsVisibleToAnotherReaderBeforeClose) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), n);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), n);
   }
-  EXPECT_TRUE(file.changed);
+  EXPECT_TRUE(dosfile::WrittenSinceSync(file));
   dosfile::Flush(file);
-  EXPECT_FALSE(file.changed);
+  EXPECT_FALSE(dosfile::WrittenSinceSync(file));
 }
 
 TEST_F(RecordFiles, CreateReplacesAnExistingFileWithAnEmptyOne) {
@@ -187,6 +189,107 @@ TEST_F(RecordFiles, AReadOnlyFileCannotBeOpenedForWriting) {
   std::filesystem::permissions(dir / "cards.set", std::filesystem::perms::owner_read);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "cards.set"); }), 5);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "cards.set"); }), 5);
+}
+
+// The lock as another program sees it: a description of its own asking the
+// kernel who holds a write lock over [start, start + 1).
+short LockTypeSeenElsewhere(const std::string& path, off_t start) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = 1;
+  const int result = fcntl(fd, F_OFD_GETLK, &probe);
+  close(fd);
+  return result == 0 ? probe.l_type : static_cast<short>(-1);
+}
+
+TEST_F(RecordFiles, ALockedFileIsRefusedToEveryOtherOpenUntilItIsClosed) {
+  dir.Put("cards.set", std::string(6, '\0'));
+  ASSERT_TRUE(dosfile::OpenLocked(file, dir / "cards.set"));
+  // Each of these is another open file of the same set file.
+  for (const std::string name : {"cards.set", "CARDS.SET", "Cards.Set"}) {
+    RecordFile second;
+    EXPECT_FALSE(dosfile::OpenLocked(second, dir / name)) << name;
+    EXPECT_FALSE(dosfile::IsOpen(second)) << name << ": a refused file is closed again";
+  }
+  RecordFile unlocked;
+  dosfile::OpenExisting(unlocked, dir / "cards.set");
+  EXPECT_EQ(dosfile::TryLock(unlocked), dosfile::LockResult::HeldElsewhere);
+  dosfile::Close(unlocked);
+
+  dosfile::Close(file);
+  RecordFile after;
+  EXPECT_TRUE(dosfile::OpenLocked(after, dir / "cards.set")) << "the lock went with the close";
+  EXPECT_EQ(dosfile::TryLock(after), dosfile::LockResult::Held) << "asking again keeps it";
+  dosfile::Close(after);
+}
+
+TEST_F(RecordFiles, TheLockCoversTheWholeFileAndWhatItGrowsTo) {
+  dir.Put("cards.set", std::string(6, '\0'));
+  EXPECT_EQ(LockTypeSeenElsewhere(dir / "cards.set", 0), F_UNLCK) << "no lock before the open";
+  ASSERT_TRUE(dosfile::OpenLocked(file, dir / "cards.set"));
+  for (const off_t start : {off_t{0}, off_t{5}, off_t{6}, off_t{1} << 20}) {
+    EXPECT_EQ(LockTypeSeenElsewhere(dir / "cards.set", start), F_WRLCK) << "byte " << start;
+  }
+}
+
+TEST_F(RecordFiles, OpenLockedFailsAsOpenExistingDoes) {
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenLocked(file, dir / "missing.set"); }), 2);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::TryLock(file); }), 103);
+}
+
+TEST_F(RecordFiles, CreateLockedEmptiesAndLocksButNeverEmptiesAFileLockedElsewhere) {
+  dir.Put("cards.new", std::string(8, '\x05'));
+  dosfile::CreateLocked(file, dir / "cards.new");
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+  EXPECT_TRUE(dosfile::WrittenSinceSync(file)) << "the new length must reach the disk too";
+  RecordFile second;
+  EXPECT_FALSE(dosfile::OpenLocked(second, dir / "cards.new"));
+
+  dosfile::WriteRecord(file, 7);
+  try {
+    dosfile::CreateLocked(second, dir / "CARDS.NEW");
+    FAIL() << "expected run-time error 32";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 32);
+    EXPECT_EQ(end.message, "Runtime error 32 at create " + (dir / "CARDS.NEW"));
+  }
+  EXPECT_FALSE(dosfile::IsOpen(second));
+  EXPECT_EQ(dir.Get("cards.new"), std::string("\x07\x00", 2)) << "the holder's record is still there";
+}
+
+TEST_F(RecordFiles, SyncWrittenFilesSyncsEachWrittenFileOnce) {
+  dir.Put("a.set", std::string(4, '\0'));
+  dir.Put("b.set", std::string(4, '\0'));
+  RecordFile a, b;
+  dosfile::OpenExisting(a, dir / "a.set");
+  dosfile::OpenExisting(b, dir / "b.set");
+  const auto syncsOf = [](auto body) {
+    const long before = dosfile::RecordSyncs();
+    body();
+    return dosfile::RecordSyncs() - before;
+  };
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "nothing written";
+  dosfile::WriteRecord(a, 1);
+  EXPECT_TRUE(dosfile::WrittenSinceSync(a));
+  EXPECT_FALSE(dosfile::WrittenSinceSync(b));
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 1);
+  EXPECT_FALSE(dosfile::WrittenSinceSync(a));
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "a is synced already";
+  dosfile::WriteRecord(a, 2);
+  dosfile::WriteRecord(b, 3);
+  dosfile::WriteRecord(b, 4);
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 2);
+  dosfile::WriteRecord(a, 5);
+  EXPECT_EQ(syncsOf([&] {
+              dosfile::Close(a);
+              dosfile::Close(b);
+            }),
+            1)
+      << "only a was written since";
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "closed files are no longer listed";
 }
 
 }  // namespace

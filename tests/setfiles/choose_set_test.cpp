@@ -8,7 +8,10 @@
 
 #include "app/main_menu.h"
 #include "app/shell_state.h"
+#include "golden.h"
+#include "held_elsewhere.h"
 #include "machine.h"
+#include "open_test_set.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "setfiles/create_set.h"
@@ -173,6 +176,27 @@ TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   EXPECT_EQ(RowBytes(2, 1, 45), "Please correct the problem and press any key.");
   EXPECT_FALSE(keyboard::KeyPressed()) << "the scan code of the key was read too";
   EXPECT_EQ(SetFileName, "*.set");
+}
+
+// At start-up, a set that another CARDOLOG holds is refused over the start
+// screen, and ChooseSet returns with no set open.
+TEST_F(ChooseSetTest, ASetOpenInAnotherCardologIsRefusedAtStartUp) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  const HeldElsewhere other("ALPHA.SET");
+  ASSERT_TRUE(other.Held());
+  TypeKey(Plain(13));
+  EXPECT_TRUE(StopsWaiting(ChooseSet));
+  ExpectGolden("set_open_elsewhere", ScreenDump());
+
+  StartMachine();
+  TypeKey(Plain(13));
+  TypeKey(Plain(' '));
+  ChooseSet();
+  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_FALSE(SetFileOpen());
+  EXPECT_EQ(WindowDepth, 0);
+  EXPECT_EQ(headless::KeysLeft(), 0u);
 }
 
 }  // namespace

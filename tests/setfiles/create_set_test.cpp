@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "held_elsewhere.h"
 #include "machine.h"
+#include "platform/program.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -272,6 +274,39 @@ TEST_F(CreateSetTest, TheReplaceQuestionNamesTheExistingFile) {
   EXPECT_EQ(AttrAt(17, 50), 0x3E);
   EXPECT_EQ(RowBytes(15, 45, 45), "\xD5") << "the frame of the question window";
   EXPECT_EQ(ReadBytes("CARDS.SET"), std::string(4, '\0'));
+}
+
+// The set that another CARDOLOG has open is not replaced under it: the
+// creation ends with run-time error 32 before either of its files changes.
+// A set another CARDOLOG has open is never replaced: the error window says
+// so and the name is asked for again.
+TEST_F(CreateSetTest, ASetOpenInAnotherCardologIsNotReplaced) {
+  WriteBytes("OLD.SET", std::string(100, '\x07'));
+  WriteBytes("OLD.INF", "Old\r\n9\r\n");
+  const HeldElsewhere other("OLD.SET");
+  ASSERT_TRUE(other.Held());
+  StartMachine();
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("old");
+  try {
+    CreateSet();
+    FAIL() << "no error window";
+  } catch (const headless::KeysExhausted&) {
+  }
+  EXPECT_NE(RowBytes(14, 21, 60).find("This set is open in another CARDOLOG."), std::string::npos) << RowBytes(14);
+  StartMachine();
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("old");
+  TypeKey(keyboard::Plain(' '));
+  TypeLine("OTHER");
+  TypeLine("2");
+  TypeLine("New");
+  TypeLine("1");
+  TypeKey(keyboard::Plain(' '));
+  CreateSet();
+  EXPECT_EQ(ReadBytes("OLD.SET"), std::string(100, '\x07'));
+  EXPECT_EQ(ReadBytes("OLD.INF"), "Old\r\n9\r\n");
+  EXPECT_EQ(ReadBytes("OTHER.SET"), std::string(6, '\0'));
 }
 
 TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {

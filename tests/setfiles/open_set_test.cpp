@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "held_elsewhere.h"
 #include "machine.h"
+#include "open_test_set.h"
+#include "setfiles/require_open_set.h"
+#include "ui/windows.h"
 #include "platform/program.h"
 #include "temp_dir.h"
 #include "within_time.h"
@@ -213,6 +217,65 @@ TEST_F(LoadSetTest, SetAndInfoFilesReachedThroughLinksOpen) {
   CardCount = 9;
   WriteCardCount(2);
   EXPECT_EQ(ReadSetFile("store/topps.dat"), (std::vector<int16_t>{0, 4, 9}));
+}
+
+// The error window's cells, rows 12 to 19 and columns 20 to 61 with the shadow.
+std::string WindowAttributes() {
+  std::string attrs;
+  for (int row = 12; row <= 19; ++row)
+    for (int column = 20; column <= 61; ++column) attrs += static_cast<char>(AttrAt(row, column));
+  return attrs;
+}
+
+// A set that another CARDOLOG holds is not opened: the error window says
+// so, in the colours and frame of the no-open-set guard, and after a key no
+// set is open at all; the set that was open before is closed too.
+TEST_F(LoadSetTest, ASetOpenInAnotherCardologIsNotOpened) {
+  WriteSetFile("A.SET", {0, 1});
+  WriteBytes("A.INF", "A\r\n1\r\n");
+  WriteSetFile("CARDS.SET", {0, 0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
+  StartMachine();
+  EXPECT_TRUE(StopsWaiting(RequireOpenSet));
+  const std::string guard = WindowAttributes();
+  const std::string guardTitle = RowBytes(12, 20, 59);
+  const std::string guardLastLine = RowBytes(17, 21, 58);
+
+  Load("A.SET");
+  const HeldElsewhere other("CARDS.SET");
+  ASSERT_TRUE(other.Held());
+  SetFileName = "CARDS.SET";
+  EXPECT_TRUE(StopsWaiting([] { LoadSet(); })) << "the window waits for a key";
+  EXPECT_FALSE(SetFileOpen());
+  EXPECT_EQ(TextFrom(14, 21, 58), " This set is open in another CARDOLOG.");
+  EXPECT_EQ(TextFrom(15, 21, 58), "         Close it there first.");
+  EXPECT_EQ(RowBytes(12, 20, 59), guardTitle);
+  EXPECT_EQ(RowBytes(17, 21, 58), guardLastLine) << "Press a key.";
+  EXPECT_EQ(WindowAttributes(), guard);
+
+  StartMachine();
+  Load("A.SET");
+  SetFileName = "CARDS.SET";
+  TypeExtended(72);  // an arrow key closes it, its scan code too
+  EXPECT_FALSE(LoadSet());
+  EXPECT_FALSE(SetFileOpen());
+  EXPECT_EQ(WindowDepth, 0);
+  EXPECT_FALSE(keyboard::KeyPressed());
+  EXPECT_EQ(TotalCards, 1) << "the rest of the open set stays as it was";
+  EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 0, 0}));
+}
+
+TEST_F(LoadSetTest, TheOpenSetHoldsItsLockUntilItIsClosed) {
+  WriteSetFile("CARDS.SET", {0, 0, 0});
+  WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
+  Load();
+  ASSERT_TRUE(SetFileOpen());
+  EXPECT_FALSE(LockableElsewhere("CARDS.SET"));
+  CloseSetFile();
+  EXPECT_TRUE(LockableElsewhere("CARDS.SET"));
+  SetFileName = "CARDS.SET";
+  EXPECT_TRUE(LoadSet());
+  EXPECT_TRUE(SetFileOpen());
 }
 
 }  // namespace
