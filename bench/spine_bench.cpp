@@ -12,6 +12,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "bench_support.h"
 #include "platform/headless.h"
+#include "selector/file_list.h"
 #include "pty_terminal.h"
 #include "ui/attr.h"
 #include "ui/menu.h"
@@ -275,6 +277,38 @@ bool TypedDigitFigure() {
   return true;
 }
 
+// The selector's scan of a directory of 10 000 set files (the list takes 255)
+// beside the floor: reading the directory's names and nothing else.
+bool ScanFigure() {
+  WorkDir dir;
+  constexpr int kFiles = 10000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/S%05d.SET", i);
+    std::ofstream(dir.path + name) << "x";
+  }
+  std::vector<double> scan, bare;
+  for (int run = 0; run < 5; ++run) {
+    headless::Start();
+    auto start = Clock::now();
+    ScanFiles(dir.path + "/*.set", 0);
+    scan.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (FileCount != 255) return false;
+    start = Clock::now();
+    std::size_t names = 0;
+    if (DIR* d = opendir(dir.path.c_str())) {
+      while (readdir(d) != nullptr) ++names;
+      closedir(d);
+    }
+    bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (names < kFiles) return false;
+  }
+  std::printf("%-63s median %.2f ms (floor, the names read alone: %.2f ms; ratio %.2f)\n",
+              "scan of 10 000 set files for the selector's 255:", Median(scan), Median(bare),
+              Median(scan) / Median(bare));
+  return true;
+}
+
 // The real program's peak memory with the title picture shown and passed.
 bool TitleMemory() {
   WorkDir dir;
@@ -318,5 +352,6 @@ bool SpineBench() {
   const bool terminal = TerminalFigures();
   const bool memory = TitleMemory();
   const bool digit = TypedDigitFigure();
-  return StartupTimes() && title && terminal && memory && digit;
+  const bool scan = ScanFigure();
+  return StartupTimes() && title && terminal && memory && digit && scan;
 }

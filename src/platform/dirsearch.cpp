@@ -84,8 +84,17 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The entry's attributes, or false when it is not to be listed at all.
-bool EntryAttr(int dirFd, const char* name, uint8_t& attr) {
+// The entry's attributes, or false when it is not to be listed at all. A
+// kind the directory itself tells (a plain file, a directory) needs no look
+// at the entry; its read-only bit is found when it is handed out.
+bool EntryAttr(int dirFd, const dirent* entry, uint8_t& attr, bool& readOnlyUnknown) {
+  readOnlyUnknown = false;
+  if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
+    attr = entry->d_type == DT_DIR ? kDirectory : 0;
+    readOnlyUnknown = true;
+    return true;
+  }
+  const char* name = entry->d_name;
   struct stat st {};
   if (fstatat(dirFd, name, &st, 0) != 0) return false;
   attr = 0;
@@ -121,6 +130,7 @@ void FindFirst(std::string_view path, uint8_t attributes, SearchRec& rec) {
   rec.EndError = 18;
 
   const SplitPath split = Split(path);
+  rec.Directory = split.directory;
   DIR* dir = opendir(split.directory.c_str());
   if (dir == nullptr) {
     DosError = DosCodeFor(errno);
@@ -145,10 +155,11 @@ void FindFirst(std::string_view path, uint8_t attributes, SearchRec& rec) {
       if (labelOnly || (dots && isRoot)) continue;
       if (!WildcardMatch(split.pattern, name)) continue;
       uint8_t attr = 0;
-      if (!EntryAttr(dirFd, entry->d_name, attr)) continue;
+      bool readOnlyUnknown = false;
+      if (!EntryAttr(dirFd, entry, attr, readOnlyUnknown)) continue;
       if (!dots && name.starts_with('.')) attr |= kHidden;
       if (!Listed(attr, attributes)) continue;
-      rec.Matches.push_back({std::string(name), attr});
+      rec.Matches.push_back({std::string(name), attr, readOnlyUnknown});
     }
   } catch (const std::bad_alloc&) {
     rec.EndError = 8;
@@ -162,8 +173,15 @@ void FindNext(SearchRec& rec) {
     DosError = rec.EndError;
     return;
   }
-  rec.Name = rec.Matches[rec.Next].name;
-  rec.Attr = rec.Matches[rec.Next].attr;
+  SearchEntry& entry = rec.Matches[rec.Next];
+  if (entry.readOnlyUnknown) {
+    struct stat st {};
+    const std::string path = rec.Directory + "/" + entry.name;
+    if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) entry.attr |= kReadOnly;
+    entry.readOnlyUnknown = false;
+  }
+  rec.Name = entry.name;
+  rec.Attr = entry.attr;
   ++rec.Next;
   DosError = 0;
 }

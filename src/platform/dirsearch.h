@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS directory search (FindFirst/FindNext, DosError) on a Linux file tree.
 //
 // Paths: "/" and "\" both separate directories, so a DOS template such as
@@ -55,6 +56,9 @@ constexpr uint8_t kArchive = 0x20;
 struct SearchEntry {
   std::string name;
   uint8_t attr;
+  // The read-only bit is not known yet: the directory told the entry's kind,
+  // and the entry is looked at (stat) only when FindNext hands it out.
+  bool readOnlyUnknown = false;
 };
 
 struct SearchRec {
@@ -64,6 +68,7 @@ struct SearchRec {
   // directory order; Next is the one the following FindNext gives.
   std::vector<SearchEntry> Matches;
   std::size_t Next = 0;
+  std::string Directory;  // where the entries are, for the deferred looks
   // What FindNext reports once Matches are used up: 18, or the error that
   // cut the directory's reading short.
   int EndError = 18;

@@ -39,17 +39,21 @@ void ScanFiles(std::string_view templ, uint8_t attributes) {
   kept.reserve(kMaxFiles);
   std::size_t arrival = 0;
   dirsearch::FindFirst(templ, attributes, rec);
-  while (dirsearch::DosError == 0) {
-    if (kept.size() < kMaxFiles) {
-      kept.push_back({rec.Name, arrival});
-      std::push_heap(kept.begin(), kept.end(), NameBefore);
-    } else if (rec.Name < kept.front().name) {
-      std::pop_heap(kept.begin(), kept.end(), NameBefore);
-      kept.back() = {rec.Name, arrival};
-      std::push_heap(kept.begin(), kept.end(), NameBefore);
+  // The names alone decide which are listed: the matches are read from the
+  // search directly, so that no entry beyond the ones handed out is looked at.
+  if (dirsearch::DosError == 0) {
+    for (const dirsearch::SearchEntry& match : rec.Matches) {
+      if (kept.size() < kMaxFiles) {
+        kept.push_back({match.name, arrival});
+        std::push_heap(kept.begin(), kept.end(), NameBefore);
+      } else if (match.name < kept.front().name) {
+        std::pop_heap(kept.begin(), kept.end(), NameBefore);
+        kept.back() = {match.name, arrival};
+        std::push_heap(kept.begin(), kept.end(), NameBefore);
+      }
+      ++arrival;
     }
-    ++arrival;
-    dirsearch::FindNext(rec);
+    dirsearch::DosError = rec.EndError;  // as the last FindNext would leave it
   }
   std::sort(kept.begin(), kept.end(), [](const Found& a, const Found& b) { return a.arrival < b.arrival; });
   FileCount = static_cast<int16_t>(kept.size());
