@@ -4,8 +4,9 @@
 // numbers are discarded once a card is in every set, so the stream is mostly
 // reads. Each filed card is synced before the wait for the next key (the
 // add-cards-sync section measures that cost). Beside it, in the same run and
-// on the same file, the bare limit: one positioned read and one positioned
-// write of a record per number.
+// on the same file, the limit: the same record I/O with nothing else, a read
+// per number and, for a filed card, its write and its sync; and for scale a
+// loop that reads and writes (unsynced) every number.
 #include "add_cards_bench.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ double BareReadWrite(const std::vector<int32_t>& numbers) {
 }
 
 // The record I/O AddCards itself does: a read per number, a write only for
-// the first copies of a card that a set still lacks.
+// the first copies of a card that a set still lacks, and its sync, which
+// AddCards makes before it waits for the next key.
 double FiledIo(const std::vector<int32_t>& numbers, int sets) {
   std::vector<int> seen(kCards + 1, 0);
   const auto start = bench::Clock::now();
@@ -116,14 +118,14 @@ double FiledIo(const std::vector<int32_t>& numbers, int sets) {
     if (seen[n]++ < sets) {
       dosfile::Seek(SetFile, n);
       dosfile::WriteRecord(SetFile, value);
+      dosfile::Flush(SetFile);
     }
   }
-  dosfile::Flush(SetFile);
   return bench::SecondsSince(start);
 }
 
 void PrintRate(const char* label, const std::vector<double>& seconds) {
-  std::printf("  %-46s median %9.0f /s   (time median %.3f s, min %.3f s)\n", label,
+  std::printf("  %-50s median %9.0f /s   (time median %.3f s, min %.3f s)\n", label,
               kNumbers / bench::Median(seconds), bench::Median(seconds), bench::Min(seconds));
 }
 
@@ -151,7 +153,7 @@ bool AddCardsBench() {
     addTimes.push_back(run.addSeconds);
     bareTimes.push_back(run.bareSeconds);
     filedIoTimes.push_back(run.filedIoSeconds);
-    ratios.push_back(run.addSeconds / run.bareSeconds);
+    ratios.push_back(run.addSeconds / run.filedIoSeconds);
   }
   const Run& first = runs.front();
   const bool same = std::all_of(runs.begin(), runs.end(), [&](const Run& r) {
@@ -163,9 +165,9 @@ bool AddCardsBench() {
               kNumbers - first.filed - first.rejected, first.rejected, first.syncs,
               same ? "every run" : "run 1; runs differ");
   PrintRate("AddCards, typed key by key", addTimes);
-  PrintRate("bare Seek+Read+Seek+Write per number", bareTimes);
-  PrintRate("AddCards' own I/O only (read; write if filed)", filedIoTimes);
-  std::printf("  ratio AddCards time / bare time (bare /s over AddCards /s): median %.3f, min %.3f, max %.3f\n",
+  PrintRate("limit: its I/O alone (read; write+sync if filed)", filedIoTimes);
+  PrintRate("for scale: Seek+Read+Seek+Write every number", bareTimes);
+  std::printf("  ratio AddCards time / limit time: median %.3f, min %.3f, max %.3f\n",
               bench::Median(ratios), bench::Min(ratios), *std::max_element(ratios.begin(), ratios.end()));
   std::printf("  the queued key script took about %ld kB of resident memory\n", first.scriptKb);
   return same;
