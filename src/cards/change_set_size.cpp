@@ -31,7 +31,7 @@ namespace {
 void Finish(std::string_view message) {
   WriteCentred(message, 6);
   WriteCentred("Press a key.", 8);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 

@@ -60,7 +60,7 @@ void Refuse(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 2);
   WriteCentred("Press a key.", 5);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 
@@ -78,7 +78,7 @@ void RangeChange() {
   WriteCentred("This will group change the number", 2);
   WriteCentred("of cards from a specified range.", 3);
   WriteCentred("Press a key.", 5);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
 
   ClearWindow();
   console::WriteLine();
@@ -138,7 +138,7 @@ void RangeChange() {
   ClearWindow();
   WriteCentred("Range Change Complete.", 3);
   WriteCentred("Press a key.", 6);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
   console::SetBackground(1);
 }

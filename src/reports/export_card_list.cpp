@@ -52,7 +52,7 @@ void ExportCardList() {
   WindowTitle("Export Card List", 1);
   WriteCentred("This exports a list of cards in active sets.", 2);
   WriteCentred("Press a key when ready.", 4);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   ClearWindow();
   WriteAt("Processing #", 8, 6);
   const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(SetFilePath), "TXT");
@@ -67,6 +67,6 @@ void ExportCardList() {
   dosfile::CommitReplacement(replacement);
   ClearWindow();
   WriteCentred("Done!  Press a key.", 6);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }

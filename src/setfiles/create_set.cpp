@@ -187,7 +187,7 @@ void CreateSet() {
   console::WriteLine();
   console::SetTextColour(15);
   console::Write("Card file created successfully.  Press any key.");
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   HideCursor();
   CloseWindow();
 }
