@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Every call is retried after EINTR: the signal handlers only note a signal
-// (program.h), so an interrupted call has not failed.
+// (program.h), so an interrupted call has not failed, unless the signal is
+// one that ends the program.
 #include "platform/file_io.h"
 
 #include <fcntl.h>
@@ -30,7 +32,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   int fd;
   do {
     fd = open(file.path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && program::RetryAfter(errno));
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -44,7 +46,7 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "write", name);
     if (n == 0) Fail(kDiskWriteError, "write", name);
     done += static_cast<std::size_t>(n);
@@ -55,7 +57,7 @@ int SyncData(int fd) {
   int result;
   do {
     result = fdatasync(fd);
-  } while (result != 0 && errno == EINTR);
+  } while (result != 0 && program::RetryAfter(errno));
   if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
   return errno;
 }

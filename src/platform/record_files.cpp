@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every operation but Flush on a file that is not open is run-time error 103.
 #include "platform/record_files.h"
 
@@ -10,6 +11,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/file_io.h"
+#include "platform/program.h"
 
 namespace dosfile {
 namespace {
@@ -60,7 +62,7 @@ int16_t ReadRecord(RecordFile& f) {
   std::size_t got = 0;
   while (got < 2) {
     const ssize_t n = read(f.fd, bytes + got, 2 - got);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "read", f.name);
     if (n == 0) Fail(kDiskReadError, "read", f.name);
     got += static_cast<std::size_t>(n);
