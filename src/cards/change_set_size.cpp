@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/file_replacement.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -39,6 +40,7 @@ void WriteNewSetFile(const dosfile::Replacement& replacement, int16_t cards) {
   copy.name = SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
   for (int32_t i = 1; i <= cards; ++i) {
+    interruptible::Step();
     CardCount = 0;
     if (i <= TotalCards) ReadCardCount(i);
     dosfile::Seek(copy, i);
