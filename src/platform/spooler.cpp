@@ -161,8 +161,11 @@ void EndGroup(Job& job) {
       poll(nullptr, 0, std::min(MsUntil(deadline), kReapPollMs));
     }
   }
-  if (job.ended) return;
+  // Also what the command started and what ignores SIGTERM. The group's
+  // number cannot have gone to another process yet: it was ours a moment ago
+  // and is still in use while any of the group lives.
   kill(-job.pid, SIGKILL);
+  if (job.ended) return;
   // No end signal is looked at here: this is already the way out, and it is
   // short once SIGKILL has been sent.
   int status = 0;

@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: MIT
+// The Printer menu's reports on the real binary: spooler commands (small
+// shell scripts in the test's directory standing in for lp), a FIFO nobody
+// reads, and sets large enough that a report runs for a long time, ended by
+// signals, Ctrl+C and a hang-up.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::PtyTerminal;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The set CARDS: `cards` cards, each held `count` times, for `sets` sets.
+// Written while the program shows its title, before it looks for sets.
+void WriteSet(const std::string& dir, int cards, int sets, int16_t count) {
+  std::string records(2 * static_cast<std::size_t>(cards + 1), '\0');
+  for (int card = 1; card <= cards; ++card) {
+    records[2 * static_cast<std::size_t>(card)] = static_cast<char>(count & 0xFF);
+    records[2 * static_cast<std::size_t>(card) + 1] = static_cast<char>((count >> 8) & 0xFF);
+  }
+  WriteFile(dir + "/CARDS.SET", records);
+  WriteFile(dir + "/CARDS.INF", "E2E cards\r\n" + std::to_string(sets) + "\r\n");
+}
+
+// An executable shell script in the directory.
+void WriteScript(const std::string& dir, const std::string& name, const std::string& body) {
+  const std::string path = dir + "/" + name;
+  WriteFile(path, "#!/bin/sh\n" + body + "\n");
+  chmod(path.c_str(), 0755);
+}
+
+// Whether the process is gone: no such process, or one that has ended and
+// only waits for its parent (init, in a container, may take its time).
+bool Gone(pid_t pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// The pid that the spooler script wrote, once it has written it; -1 when it does not.
+pid_t SpoolerPid(PtyTerminal& t, const std::string& dir) {
+  std::string text;
+  t.WaitUntil([&] { return (text = ReadFile(dir + "/spooler.pid")).find('\n') != std::string::npos; }, 2000);
+  return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
+}
+
+enum class Report { Inventory = 1, Missing = 2 };
+
+// From the main screen: the Printer menu, then the report, started with Enter.
+bool StartReport(PtyTerminal& t, Report report, std::string* why) {
+  for (int i = 0; i < 4; ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+  if (!t.WaitForText("Print List of All MISSING Cards")) {
+    *why = "no Printer menu:\n" + t.ScreenText();
+    return false;
+  }
+  // The menu starts on "Exit back"; Down wraps to its first item.
+  for (int i = 0; i < static_cast<int>(report); ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+  if (!t.WaitForText(report == Report::Inventory ? "Press <ENTER> to print all sets." : "to abort:")) {
+    *why = "no report window:\n" + t.ScreenText();
+    return false;
+  }
+  t.PressKey(VTERM_KEY_ENTER);
+  return true;
+}
+
+bool ReportWindowClosed(PtyTerminal& t, int timeoutMs = 5000) {
+  return t.WaitUntil([&] { return t.FindRow("Printing for Set #") == 0 && t.FindRow("[ PRINTER MENU ]") != 0; },
+                     timeoutMs);
+}
+
+// Leaves the Printer menu and quits from the main menu.
+void Quit(PtyTerminal& t) {
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("[ PRINTER MENU ]") == 0; })) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+}
+
+int RowsHolding(const ptyterm::ScreenShot& screen, const std::string& text) {
+  int n = 0;
+  for (int row = 1; row <= screen.rows; ++row) n += screen.RowText(row).find(text) != std::string::npos;
+  return n;
+}
+
+// The inventory of the ten-card start set (no card held): two pages of headers.
+std::string EmptyInventory() {
+  std::string bytes;
+  for (int set = 1; set <= 2; ++set)
+    bytes += "\r\nCARDOLOG v2.01\r\nReport : Listing of all cards in set(s).\r\nSet Name:  E2E cards (CARDS.SET)\r\n"
+             "Makes 2 sets.\r\n\r\nReport for set #" +
+             std::to_string(set) + " of 2\r\n\r\n\r\n\f";
+  return bytes;
+}
+
+std::vector<std::string> JobFiles(const std::string& dir) {
+  std::vector<std::string> jobs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".prn") jobs.push_back(entry.path().string());
+  return jobs;
+}
+
+// Like lp, the spooler makes its job of the whole input: the job file
+// appears only once the input has ended.
+TEST(SpoolerJobs, EachReportIsOneJobCompleteWhenItsWindowCloses) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "|./spool.sh"}};
+  e2e::Session session(launch);
+  WriteScript(session.dir.path, "spool.sh", "cat > job.$$.tmp && mv job.$$.tmp job.$$.prn");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
+  std::vector<std::string> jobs = JobFiles(session.dir.path);
+  ASSERT_EQ(jobs.size(), 1u) << "the job is not complete when the report's window has closed";
+  EXPECT_EQ(ReadFile(jobs[0]), EmptyInventory());
+
+  t.PressKey(VTERM_KEY_ENTER);  // the bar stays on the report's item
+  ASSERT_TRUE(t.WaitForText("Press <ENTER> to print all sets.")) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
+  jobs = JobFiles(session.dir.path);
+  ASSERT_EQ(jobs.size(), 2u) << "a second report is a second job";
+  for (const std::string& job : jobs) EXPECT_EQ(ReadFile(job), EmptyInventory()) << job;
+
+  Quit(t);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_EQ(status->code, 0);
+}
+
+// What lp prints ("request id is ...") and its warnings go to a pipe of the
+// program's, not over the screen.
+TEST(SpoolerJobs, WhatASpoolerSaysNeverReachesTheScreen) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "|./spool.sh"}};
+  e2e::Session session(launch);
+  WriteScript(session.dir.path, "spool.sh",
+              "echo 'request id is fake-42 (1 file(s))'\necho 'lp: warning: chatty spooler' >&2\n"
+              "cat > job.prn\necho 'done, said the spooler' >&2");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
+  t.PumpUntilQuiet(100);
+  for (const char* said : {"request id", "chatty", "said the spooler"})
+    EXPECT_EQ(t.FindRow(said), 0) << said << " is on the screen:\n" << t.ScreenText();
+  EXPECT_EQ(ReadFile(session.dir.path + "/job.prn"), EmptyInventory());
+
+  Quit(t);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  for (const char* said : {"request id", "chatty", "said the spooler"}) {
+    EXPECT_EQ(t.AltScreenAtLeave()->FindRow(said), 0) << said;
+    EXPECT_EQ(t.FindRow(said), 0) << said << " is on the restored terminal:\n" << t.ScreenText();
+  }
+}
+
+struct FailingCase {
+  const char* name;
+  std::string printer;  // CARDOLOG_PRINTER
+  std::string script;   // fail.sh, when the printer runs it
+  bool bigReport;       // more than a pipe holds, so that the command stops reading in the middle
+  std::string said;     // its first line on stderr after the run-time error line; empty: none
+};
+
+class FailingSpooler : public ::testing::TestWithParam<FailingCase> {};
+
+// The failure is the report's own: run-time error 160 while its window is
+// shown, once, and the spooler's first line after it on stderr.
+TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
+  const FailingCase& c = GetParam();
+  e2e::TempDir logs;
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", c.printer}};
+  launch.stderrFile = logs.path + "/stderr";
+  e2e::Session session(launch);
+  if (!c.script.empty()) WriteScript(session.dir.path, "fail.sh", c.script);
+  if (c.bigReport) WriteSet(session.dir.path, 2000, 3, 3);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+
+  const auto status = t.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "the failure did not end the program:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 160);
+  const std::string line = "Runtime error 160 at print to " + c.printer;
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  const ptyterm::ScreenShot& last = *t.AltScreenAtLeave();
+  EXPECT_EQ(RowsHolding(last, "Runtime error"), 1) << last.Text();
+  const int row = last.FindRow("Runtime error 160 at print to |");  // a long command wraps
+  EXPECT_TRUE(row >= 11 && row <= 18) << "not inside the report's window:\n" << last.Text();
+  EXPECT_NE(last.FindRow("Printer:  Inventory Print"), 0) << last.Text();
+  if (!c.said.empty()) {
+    EXPECT_EQ(last.FindRow(c.said), 0) << "the spooler's words are on the screen";
+  }
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), line + "\n" + (c.said.empty() ? "" : c.said + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, FailingSpooler,
+    ::testing::Values(
+        FailingCase{"ExitsWith1AtOnce", "|./fail.sh", "echo 'lp: The printer or class does not exist.' >&2\nexit 1",
+                    false, "lp: The printer or class does not exist."},
+        FailingCase{"CommandNotFound", "|no-such-spooler-here", "", false, "sh: 1: no-such-spooler-here: not found"},
+        FailingCase{"WritesToAFullDisk", "|cat >/dev/full", "", true, "cat: write error: No space left on device"},
+        FailingCase{"StopsReadingButExits0", "|head -c 100 >/dev/null", "", true, ""},
+        FailingCase{"KilledBySignal", "|head -c 100 >/dev/null; kill -KILL $$", "", true, ""}),
+    [](const ::testing::TestParamInfo<FailingCase>& param) { return std::string(param.param.name); });
+
+struct EndCase {
+  const char* name;
+  std::function<void(PtyTerminal&)> end;
+  int exitCode;
+  bool hangUp;
+};
+
+const EndCase kSigterm{"SIGTERM", [](PtyTerminal& t) { t.SendSignal(SIGTERM); }, 143, false};
+const EndCase kSigint{"SIGINT", [](PtyTerminal& t) { t.SendSignal(SIGINT); }, 130, false};
+const EndCase kCtrlC{"CtrlC", [](PtyTerminal& t) { t.TypeChar('c', VTERM_MOD_CTRL); }, 130, false};
+const EndCase kHangUp{"HangUp", [](PtyTerminal& t) { t.HangUp(); }, 129, true};
+
+std::string EndName(const ::testing::TestParamInfo<EndCase>& param) { return param.param.name; }
+
+// The end arrives while the program runs on; it must be gone well within
+// the time-out, with the terminal given back.
+void ExpectPromptEnd(PtyTerminal& t, const EndCase& c) {
+  c.end(t);
+  const auto status = t.WaitForExit(2000);
+  ASSERT_TRUE(status.has_value()) << "still running 2 s after " << c.name << ":\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, c.exitCode);
+  if (c.hangUp) return;
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_TRUE(t.CursorVisible());
+}
+
+class StuckSpooler : public ::testing::TestWithParam<EndCase> {};
+
+// A spooler that never reads: the second page fills the pipe and the
+// program blocks in its hand-over, with the screen current.
+TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "|./stuck.sh"}};
+  e2e::Session session(launch);
+  WriteScript(session.dir.path, "stuck.sh", "echo $$ > spooler.pid\nexec sleep 30");
+  WriteSet(session.dir.path, 2000, 3, 3);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #2")) << "the screen is not current while the printer blocks:\n"
+                                                     << t.ScreenText();
+  t.PumpUntilQuiet(200);
+  ASSERT_FALSE(t.WaitForExit(0).has_value());
+  const pid_t spooler = SpoolerPid(t, session.dir.path);
+  ASSERT_GT(spooler, 0);
+
+  ExpectPromptEnd(t, GetParam());
+  EXPECT_TRUE(t.WaitUntil([&] { return Gone(spooler); }, 1000) || Gone(spooler))
+      << "the spooler outlived the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(kSigterm, kCtrlC, kHangUp), EndName);
+
+// `|sleep 30` takes its report into the pipe and never ends: the report
+// waits for it a bounded time, and so does the quit; then it is ended.
+TEST(StuckSpooler, QuitWaitsForASpoolerThatDoesNotEndOnlyTheBoundedTime) {
+  e2e::TempDir logs;
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "|./slow.sh"}};
+  launch.stderrFile = logs.path + "/stderr";
+  e2e::Session session(launch);
+  WriteScript(session.dir.path, "slow.sh", "echo $$ > spooler.pid\nexec sleep 30");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(ReportWindowClosed(t, 5000)) << t.ScreenText();
+  const pid_t spooler = SpoolerPid(t, session.dir.path);
+  ASSERT_GT(spooler, 0);
+
+  Quit(t);
+  const auto status = t.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "quitting waits on for the spooler:\n" << t.ScreenText();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(Gone(spooler)) << "the spooler outlived the program";
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
+}
+
+class LongInventory : public ::testing::TestWithParam<EndCase> {};
+
+// The largest set (32767 cards) for 99 sets, every card on every page: tens
+// of megabytes of report. An end cuts it short and leaves the set as it was.
+TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  e2e::Session session(launch);
+  WriteSet(session.dir.path, 32767, 99, 99);
+  const std::string setBefore = ReadFile(session.dir.path + "/CARDS.SET");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #2", 10000)) << t.ScreenText();
+
+  ExpectPromptEnd(t, GetParam());
+  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
+  EXPECT_EQ(ReadFile(session.dir.path + "/report.prn").find("Report for set #99 of 99"), std::string::npos)
+      << "the report ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Printer, LongInventory, ::testing::Values(kSigterm, kSigint, kCtrlC), EndName);
+
+class HugeSetFile : public ::testing::TestWithParam<EndCase> {};
+
+// A 1 GiB set file, far larger than any the program makes: its missing-cards
+// report would run for many minutes.
+TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  e2e::Session session(launch);
+  std::filesystem::resize_file(session.dir.path + "/CARDS.SET", std::uintmax_t{1} << 30);
+  WriteFile(session.dir.path + "/CARDS.INF", "Huge\r\n1\r\n");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Missing, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << t.ScreenText();
+  t.PumpUntilQuiet(200);
+  ASSERT_FALSE(t.WaitForExit(0).has_value());
+  ExpectPromptEnd(t, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Printer, HugeSetFile, ::testing::Values(kSigterm, kHangUp), EndName);
+
+// A FIFO with no reader: the report waits for one. A resize meanwhile is no
+// failure; an end signal ends the run cleanly.
+TEST(FifoPrinter, WaitingForAReaderSurvivesAResizeAndEndsOnSigterm) {
+  e2e::TempDir logs;
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "printer.fifo"}};
+  launch.stderrFile = logs.path + "/stderr";
+  e2e::Session session(launch);
+  ASSERT_EQ(mkfifo((session.dir.path + "/printer.fifo").c_str(), 0644), 0);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << "the screen is not current while the printer blocks:\n"
+                                                     << t.ScreenText();
+  t.Resize(30, 100);
+  t.PumpUntilQuiet(300);
+  EXPECT_FALSE(t.WaitForExit(0).has_value()) << "the resize ended the program:\n" << t.ScreenText();
+  EXPECT_NE(t.FindRow("Printing for Set #1"), 0) << "not redrawn after the resize:\n" << t.ScreenText();
+
+  ExpectPromptEnd(t, kSigterm);
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
+}
+
+}  // namespace
