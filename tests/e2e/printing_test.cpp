@@ -1,50 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The Printer menu's reports on the real binary: spooler commands (small
-// shell scripts in the test's directory standing in for lp), a FIFO nobody
-// reads, and sets large enough that a report runs for a long time, ended by
-// signals, Ctrl+C and a hang-up.
+// The Printer menu's reports on the real binary with spooler commands (small
+// shell scripts in the test's directory standing in for lp) that record,
+// chatter, fail or never read, and with a FIFO that nobody reads.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "long_runs.h"
 
 namespace {
 
+using e2e::ReadFile;
+using e2e::Report;
+using e2e::StartReport;
+using e2e::WriteFile;
+using e2e::WriteSet;
 using ptyterm::PtyTerminal;
-using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The set CARDS: `cards` cards, each held `count` times, for `sets` sets.
-// Written while the program shows its title, before it looks for sets.
-void WriteSet(const std::string& dir, int cards, int sets, int16_t count) {
-  std::string records(2 * static_cast<std::size_t>(cards + 1), '\0');
-  for (int card = 1; card <= cards; ++card) {
-    records[2 * static_cast<std::size_t>(card)] = static_cast<char>(count & 0xFF);
-    records[2 * static_cast<std::size_t>(card) + 1] = static_cast<char>((count >> 8) & 0xFF);
-  }
-  WriteFile(dir + "/CARDS.SET", records);
-  WriteFile(dir + "/CARDS.INF", "E2E cards\r\n" + std::to_string(sets) + "\r\n");
-}
 
 // An executable shell script in the directory.
 void WriteScript(const std::string& dir, const std::string& name, const std::string& body) {
@@ -67,27 +45,6 @@ pid_t SpoolerPid(PtyTerminal& t, const std::string& dir) {
   std::string text;
   t.WaitUntil([&] { return (text = ReadFile(dir + "/spooler.pid")).find('\n') != std::string::npos; }, 2000);
   return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
-}
-
-enum class Report { Inventory = 1, Missing = 2 };
-
-// From the main screen: the Printer menu, then the report, started with Enter.
-bool StartReport(PtyTerminal& t, Report report, std::string* why) {
-  for (int i = 0; i < 4; ++i) t.PressKey(VTERM_KEY_DOWN);
-  t.PressKey(VTERM_KEY_ENTER);
-  if (!t.WaitForText("Print List of All MISSING Cards")) {
-    *why = "no Printer menu:\n" + t.ScreenText();
-    return false;
-  }
-  // The menu starts on "Exit back"; Down wraps to its first item.
-  for (int i = 0; i < static_cast<int>(report); ++i) t.PressKey(VTERM_KEY_DOWN);
-  t.PressKey(VTERM_KEY_ENTER);
-  if (!t.WaitForText(report == Report::Inventory ? "Press <ENTER> to print all sets." : "to abort:")) {
-    *why = "no report window:\n" + t.ScreenText();
-    return false;
-  }
-  t.PressKey(VTERM_KEY_ENTER);
-  return true;
 }
 
 bool ReportWindowClosed(PtyTerminal& t, int timeoutMs = 5000) {
@@ -239,34 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"KilledBySignal", "|head -c 100 >/dev/null; kill -KILL $$", "", true, ""}),
     [](const ::testing::TestParamInfo<FailingCase>& param) { return std::string(param.param.name); });
 
-struct EndCase {
-  const char* name;
-  std::function<void(PtyTerminal&)> end;
-  int exitCode;
-  bool hangUp;
-};
-
-const EndCase kSigterm{"SIGTERM", [](PtyTerminal& t) { t.SendSignal(SIGTERM); }, 143, false};
-const EndCase kSigint{"SIGINT", [](PtyTerminal& t) { t.SendSignal(SIGINT); }, 130, false};
-const EndCase kCtrlC{"CtrlC", [](PtyTerminal& t) { t.TypeChar('c', VTERM_MOD_CTRL); }, 130, false};
-const EndCase kHangUp{"HangUp", [](PtyTerminal& t) { t.HangUp(); }, 129, true};
-
-std::string EndName(const ::testing::TestParamInfo<EndCase>& param) { return param.param.name; }
-
-// The end arrives while the program runs on; it must be gone well within
-// the time-out, with the terminal given back.
-void ExpectPromptEnd(PtyTerminal& t, const EndCase& c) {
-  c.end(t);
-  const auto status = t.WaitForExit(2000);
-  ASSERT_TRUE(status.has_value()) << "still running 2 s after " << c.name << ":\n" << t.ScreenText();
-  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
-  EXPECT_EQ(status->code, c.exitCode);
-  if (c.hangUp) return;
-  EXPECT_FALSE(t.OnAltScreen());
-  EXPECT_TRUE(t.CursorVisible());
-}
-
-class StuckSpooler : public ::testing::TestWithParam<EndCase> {};
+class StuckSpooler : public ::testing::TestWithParam<e2e::EndCase> {};
 
 // A spooler that never reads: the second page fills the pipe and the
 // program blocks in its hand-over, with the screen current.
@@ -287,12 +217,13 @@ TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
   const pid_t spooler = SpoolerPid(t, session.dir.path);
   ASSERT_GT(spooler, 0);
 
-  ExpectPromptEnd(t, GetParam());
+  e2e::ExpectPromptEnd(t, GetParam());
   EXPECT_TRUE(t.WaitUntil([&] { return Gone(spooler); }, 1000) || Gone(spooler))
       << "the spooler outlived the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(kSigterm, kCtrlC, kHangUp), EndName);
+INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(e2e::kSigterm, e2e::kCtrlC, e2e::kHangUp),
+                         e2e::EndName);
 
 // `|sleep 30` takes its report into the pipe and never ends: the report
 // waits for it a bounded time, and so does the quit; then it is ended.
@@ -319,52 +250,6 @@ TEST(StuckSpooler, QuitWaitsForASpoolerThatDoesNotEndOnlyTheBoundedTime) {
   EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
 }
 
-class LongInventory : public ::testing::TestWithParam<EndCase> {};
-
-// The largest set (32767 cards) for 99 sets, every card on every page: tens
-// of megabytes of report. An end cuts it short and leaves the set as it was.
-TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
-  e2e::Launch launch;
-  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
-  e2e::Session session(launch);
-  WriteSet(session.dir.path, 32767, 99, 99);
-  const std::string setBefore = ReadFile(session.dir.path + "/CARDS.SET");
-  PtyTerminal& t = *session.term;
-  std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
-  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
-  ASSERT_TRUE(t.WaitForText("Printing for Set #2", 10000)) << t.ScreenText();
-
-  ExpectPromptEnd(t, GetParam());
-  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
-  EXPECT_EQ(ReadFile(session.dir.path + "/report.prn").find("Report for set #99 of 99"), std::string::npos)
-      << "the report ran to its end";
-}
-
-INSTANTIATE_TEST_SUITE_P(Printer, LongInventory, ::testing::Values(kSigterm, kSigint, kCtrlC), EndName);
-
-class HugeSetFile : public ::testing::TestWithParam<EndCase> {};
-
-// A 1 GiB set file, far larger than any the program makes: its missing-cards
-// report would run for many minutes.
-TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
-  e2e::Launch launch;
-  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
-  e2e::Session session(launch);
-  std::filesystem::resize_file(session.dir.path + "/CARDS.SET", std::uintmax_t{1} << 30);
-  WriteFile(session.dir.path + "/CARDS.INF", "Huge\r\n1\r\n");
-  PtyTerminal& t = *session.term;
-  std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
-  ASSERT_TRUE(StartReport(t, Report::Missing, &why)) << why;
-  ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << t.ScreenText();
-  t.PumpUntilQuiet(200);
-  ASSERT_FALSE(t.WaitForExit(0).has_value());
-  ExpectPromptEnd(t, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Printer, HugeSetFile, ::testing::Values(kSigterm, kHangUp), EndName);
-
 // A FIFO with no reader: the report waits for one. A resize meanwhile is no
 // failure; an end signal ends the run cleanly.
 TEST(FifoPrinter, WaitingForAReaderSurvivesAResizeAndEndsOnSigterm) {
@@ -385,7 +270,7 @@ TEST(FifoPrinter, WaitingForAReaderSurvivesAResizeAndEndsOnSigterm) {
   EXPECT_FALSE(t.WaitForExit(0).has_value()) << "the resize ended the program:\n" << t.ScreenText();
   EXPECT_NE(t.FindRow("Printing for Set #1"), 0) << "not redrawn after the resize:\n" << t.ScreenText();
 
-  ExpectPromptEnd(t, kSigterm);
+  e2e::ExpectPromptEnd(t, e2e::kSigterm);
   EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
 }
 
