@@ -28,8 +28,10 @@ namespace {
 
 constexpr std::size_t kBufferLimit = 64 * 1024;
 constexpr int kWriteFault = 160;
-// How often a FIFO without a reader is tried again.
+// How often a FIFO without a reader, and a busy device that cannot tell when
+// it has room, are tried again.
 constexpr int kReaderPollMs = 20;
+constexpr int kBusyRetryMs = 10;
 
 struct PrinterState {
   std::string destination;
@@ -133,16 +135,25 @@ void Hand(std::string_view bytes) {
     OpenDestination();
   }
   const int fd = IsPipe() ? state.job.input : state.fd;
+  bool waited = false;
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      waited = false;
       continue;
     }
     const int err = n < 0 ? errno : ENOSPC;
     if (n < 0 && program::RetryAfter(err)) continue;
     if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) {
-      AwaitRoom(fd);
+      // A device whose driver cannot be polled (the parallel port's) always
+      // reads as ready: after a wait that did not help, the next one is a pause.
+      if (waited) {
+        interruptible::Wait({}, kBusyRetryMs);
+      } else {
+        AwaitRoom(fd);
+      }
+      waited = true;
       continue;
     }
     if (IsPipe() && err == EPIPE) SpoolerQuit();
