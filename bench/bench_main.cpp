@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bench runner: every section, or the ones named on the command line,
 // each in a process of its own forked from this still small one, so that a
 // section's peak RSS is its own and not the high-water mark of the sections
@@ -12,6 +13,7 @@
 #include "add_cards_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
+#include "signal_bench.h"
 #include "spine_bench.h"
 
 namespace {
@@ -25,6 +27,7 @@ constexpr Section kSections[] = {
     {"spine", SpineBench},
     {"add-cards", AddCardsBench},
     {"inventory", InventoryBench},
+    {"signals", SignalBench},
 };
 
 // The section's exit status: 0 when it took its figures.
