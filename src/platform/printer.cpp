@@ -115,13 +115,17 @@ void OpenDestination() {
   JobFailed(state.job);
 }
 
-void AwaitRoom(int fd) {
+// Waits until the descriptor has room, reading what the spooler says
+// meanwhile; true when the descriptor itself was seen ready. A pause instead
+// waits a while without asking the descriptor.
+bool AwaitRoom(int fd, bool pause) {
   std::array<pollfd, 2> fds{};
   std::size_t n = 0;
-  fds[n++] = {fd, POLLOUT, 0};
+  if (!pause) fds[n++] = {fd, POLLOUT, 0};
   if (IsPipe() && state.job.output >= 0) fds[n++] = {state.job.output, POLLIN, 0};
-  interruptible::Wait(std::span<pollfd>(fds.data(), n), -1);
+  interruptible::Wait(std::span<pollfd>(fds.data(), n), pause ? kBusyRetryMs : -1);
   if (IsPipe()) spooler::Collect(state.job);
+  return !pause && fds[0].revents != 0;
 }
 
 void Hand(std::string_view bytes) {
@@ -135,25 +139,20 @@ void Hand(std::string_view bytes) {
     OpenDestination();
   }
   const int fd = IsPipe() ? state.job.input : state.fd;
-  bool waited = false;
+  bool seenReady = false;
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-      waited = false;
+      seenReady = false;
       continue;
     }
     const int err = n < 0 ? errno : ENOSPC;
     if (n < 0 && program::RetryAfter(err)) continue;
     if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) {
       // A device whose driver cannot be polled (the parallel port's) always
-      // reads as ready: after a wait that did not help, the next one is a pause.
-      if (waited) {
-        interruptible::Wait({}, kBusyRetryMs);
-      } else {
-        AwaitRoom(fd);
-      }
-      waited = true;
+      // reads as ready: after such a wait that did not help, the next one is a pause.
+      seenReady = AwaitRoom(fd, seenReady);
       continue;
     }
     if (IsPipe() && err == EPIPE) SpoolerQuit();
