@@ -80,8 +80,11 @@ void CheckFinishing() {
 
 void StartJob() {
   CheckFinishing();
-  // A spooler that stops reading is a write fault of ours, not our end.
+  // A spooler that stops reading is a write fault of ours, not our end; and
+  // its end is ours to collect, which a SIGCHLD ignored by whoever started
+  // us would take away.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGCHLD, SIG_DFL);
   if (const int err = spooler::Start(state.job, state.destination.substr(1)); err != 0) Fail(err);
 }
 

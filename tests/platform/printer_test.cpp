@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "first", nullptr}),
     [](const ::testing::TestParamInfo<SpoolerCase>& param) { return std::string(param.param.name); });
 
+// Ignored SIGCHLD is inherited: a program started so would have its
+// spooler's end, and with it the failure, taken away by the system.
+TEST_F(PrinterTest, ASpoolersFailureIsSeenWhenStartedWithSigchldIgnored) {
+  struct sigaction ignore {}, previous {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &previous);
+  printer::Open("|cat > /dev/null; echo 'lp: no default destination' >&2; exit 1");
+  std::optional<int> code;
+  try {
+    printer::Write(Page(100));
+    printer::EndReport();
+  } catch (const program::ProgramEnd& end) {
+    code = end.code;
+  }
+  sigaction(SIGCHLD, &previous, nullptr);
+  EXPECT_EQ(code, 160);
+  EXPECT_EQ(printer::SpoolerMessage(), "lp: no default destination");
+}
+
 // Shutdown is the way out after an end signal: it does not wait, and it ends
 // the command's whole process group, not only the shell.
 TEST_F(PrinterTest, ShutdownEndsTheSpoolersWholeProcessGroup) {
