@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/program.h"
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/console.h"
@@ -29,8 +30,14 @@ void CheckSignals() {
   const int signal = noted_signal;
   if (signal != 0) {
     noted_signal = 0;
-    throw ProgramEnd{128 + signal, {}};
+    throw ProgramEnd{128 + signal, {}, true};
   }
+}
+
+bool RetryAfter(int err) {
+  if (err != EINTR) return false;
+  CheckSignals();
+  return true;
 }
 
 void Reset() { noted_signal = 0; }

@@ -20,6 +20,7 @@
 #include "platform/dos_errors.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
+#include "platform/program.h"
 
 namespace dosfile {
 namespace {
@@ -122,7 +123,7 @@ void CreateLocked(RecordFile& f, std::string_view name) {
   int result;
   do {
     result = ftruncate(f.fd, 0);
-  } while (result != 0 && errno == EINTR);
+  } while (result != 0 && program::RetryAfter(errno));
   if (result != 0) FailErrno(errno, "create", f.name);
   Track(f, true);
   SyncDirectoryOf(f.name);
@@ -141,6 +142,7 @@ LockResult TryLock(RecordFile& f) {
     if (fcntl(f.fd, F_OFD_SETLK, &whole) == 0) return LockResult::Held;
     switch (errno) {
       case EINTR:
+        program::CheckSignals();
         continue;
       case EAGAIN:
       case EACCES:
@@ -178,7 +180,7 @@ int16_t ReadRecord(RecordFile& f) {
   std::size_t got = 0;
   while (got < 2) {
     const ssize_t n = read(f.fd, bytes + got, 2 - got);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "read", f.name);
     if (n == 0) Fail(kDiskReadError, "read", f.name);
     got += static_cast<std::size_t>(n);

@@ -37,6 +37,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/interruptible.h"
 #include "platform/key_sequences.h"
 #include "platform/keydecode.h"
 #include "platform/picture_cells.h"
@@ -88,6 +89,8 @@ void OnSuspend(int) {
   [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
 }
 
+// No SA_RESTART: a system call that a signal interrupts returns EINTR, so
+// that no call blocks on past an end signal.
 void InstallSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -539,6 +542,7 @@ std::optional<std::string> Start() {
   const attrmap::Depth depth = ChooseDepth(colours);
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   platform::ResetServices(depth == attrmap::Depth::Mono, heap::kDefaultBudget);
+  interruptible::Watch(wake_pipe[0], STDIN_FILENO);
   platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
                                                              PacingWanted(), MouseWanted()));
   return std::nullopt;

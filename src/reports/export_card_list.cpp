@@ -9,6 +9,7 @@
 #include "app/version.h"
 #include "platform/dosfiles.h"
 #include "platform/file_replacement.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -35,6 +36,7 @@ void WriteExport(dosfile::TextFile& file) {
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
   dosfile::WriteLine(file, marks);
   for (int32_t card = 1; card <= TotalCards; ++card) {
+    interruptible::Step();
     const std::string number = Decimal(card);
     WriteAt(number, 20, 6);
     ReadCardCount(card);

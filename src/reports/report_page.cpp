@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line end of a full grid line is written when the next card is
 // examined, listed or not, so a grid whose last line is full and followed by
 // unlisted cards ends with an empty line before the form feed.
@@ -6,6 +7,7 @@
 #include "app/text_limits.h"
 #include "app/version.h"
 #include "platform/console.h"
+#include "platform/interruptible.h"
 #include "platform/printer.h"
 #include "setfiles/open_set.h"
 
@@ -45,6 +47,7 @@ void PrintReportPage(ReportKind kind, int32_t set) {
   PrintLine("");
   int entries = 0;
   for (int32_t card = 1; card <= TotalCards; ++card) {
+    interruptible::Step();
     ReadCardCount(card);
     if (entries == kEntriesPerLine) {
       printer::Write(kLineEnd);
@@ -63,5 +66,6 @@ void PrintReportPages(ReportKind kind) {
     console::WriteLine("  Printing for Set #" + Decimal(set));
     PrintReportPage(kind, set);
   }
-  printer::Flush();
+  // One report is one job; a spooler that fails it fails while the report's window is shown.
+  printer::EndReport();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The other ways a run goes: ended by a signal or by the terminal going away,
 // a terminal too small or resized, and the command line.
 #include <gtest/gtest.h>
@@ -103,6 +104,7 @@ TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  t.PumpUntilQuiet(50);  // the notice's second line may come in a later read
   EXPECT_EQ(t.FindRow(kNotice), 1);
   EXPECT_NE(t.RowText(1).find("this one is 70 x 20."), std::string::npos) << t.RowText(1);
   EXPECT_EQ(t.FindRow("Make it larger, or press Ctrl+C to leave."), 2) << t.ScreenText();
