@@ -188,6 +188,24 @@ int16_t ReadRecord(RecordFile& f) {
   return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
+void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records) {
+  RequireOpen(f, "read");
+  if (first < 0) Fail(kSeekError, "seek", f.name);
+  auto* bytes = reinterpret_cast<unsigned char*>(records.data());
+  const std::size_t want = records.size() * 2;
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = pread(f.fd, bytes + got, want - got, static_cast<off_t>(first) * 2 + static_cast<off_t>(got));
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "read", f.name);
+    if (n == 0) Fail(kDiskReadError, "read", f.name);
+    got += static_cast<std::size_t>(n);
+  }
+  // Low byte first on disk, whatever this machine's order.
+  for (std::size_t i = 0; i < records.size(); ++i)
+    records[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+}
+
 void WriteRecord(RecordFile& f, int16_t value) {
   RequireOpen(f, "write");
   const auto bits = static_cast<uint16_t>(value);

@@ -5,6 +5,9 @@
 // a temporary file behind. It cannot be cancelled once the first key is read.
 #include "reports/export_card_list.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/text_limits.h"
 #include "app/version.h"
 #include "platform/dosfiles.h"
@@ -35,14 +38,21 @@ void WriteExport(dosfile::TextFile& file) {
   std::string marks = ";----    ";
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
   dosfile::WriteLine(file, marks);
-  for (int32_t card = 1; card <= TotalCards; ++card) {
-    interruptible::Step();
-    const std::string number = Decimal(card);
-    WriteAt(number, 20, 6);
-    ReadCardCount(card);
-    std::string line = CardColumn(card);
-    for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
-    dosfile::WriteLine(file, line);
+  // The counts in one read (in pieces only for a file far larger than any set).
+  constexpr int32_t kCountsPerRead = 32768;
+  std::vector<int16_t> counts;
+  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
+    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
+    ReadCardCounts(start, counts);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      const int32_t card = start + static_cast<int32_t>(i);
+      interruptible::Step();
+      WriteAt(Decimal(card), 20, 6);
+      CardCount = counts[i];
+      std::string line = CardColumn(card);
+      for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
+      dosfile::WriteLine(file, line);
+    }
   }
 }
 
