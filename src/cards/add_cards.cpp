@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A card with count c goes into set #c+1 while c is below SetsToComplete;
-// then every set holds it and further copies are discarded. The digits of
-// the set number take colour 12 + c (16 and above blink); counts below -12,
+// The filing rule is cards/filing.h; here is its screen. The digits of the
+// set number take colour 12 + c (16 and above blink); counts below -12,
 // which only a range change can make, show their set number in white.
 #include "cards/add_cards.h"
 
@@ -11,6 +10,7 @@
 #include "app/parse_number.h"
 #include "app/shell_state.h"
 #include "app/text_limits.h"
+#include "cards/filing.h"
 #include "platform/console.h"
 #include "platform/file_name_text.h"
 #include "setfiles/open_set.h"
@@ -51,26 +51,24 @@ int SetNumberColour(int count) { return count < -12 ? 15 : 12 + count; }
 // The verdict for one typed line, on the prompt's line from column 40.
 void FileCard(const std::string& line) {
   console::GotoXY(kVerdictColumn, console::WhereY() - 1);
-  const int32_t n = ParseNumber(line);
-  if (n < 0 || n > TotalCards || n > INT16_MAX) {
-    console::SetTextColour(12);
-    console::Write("\a");
-    console::WriteLine("Please check your number!");
-    return;
+  const Filing filing = FileCardNumber(ParseNumber(line));
+  switch (filing.verdict) {
+    case Filing::Verdict::Refused:
+      console::SetTextColour(12);
+      console::Write("\a");
+      console::WriteLine("Please check your number!");
+      break;
+    case Filing::Verdict::Discard:
+      console::SetTextColour(12);
+      console::WriteLine("DISCARD.  Card in all sets.");
+      break;
+    case Filing::Verdict::File:
+      console::SetTextColour(14);
+      console::Write("FILE:  Set #");
+      console::SetTextColour(SetNumberColour(filing.count));
+      console::WriteLine(Decimal(filing.set));
+      break;
   }
-  ReadCardCount(n);
-  const int count = CardCount;
-  if (count >= SetsToComplete) {
-    console::SetTextColour(12);
-    console::WriteLine("DISCARD.  Card in all sets.");
-    return;
-  }
-  console::SetTextColour(14);
-  console::Write("FILE:  Set #");
-  console::SetTextColour(SetNumberColour(count));
-  console::WriteLine(Decimal(count + 1));
-  CardCount = static_cast<int16_t>(count + 1);
-  WriteCardCount(n);
 }
 
 }  // namespace

@@ -196,6 +196,12 @@ void Open(std::string destination) {
   state.destination = std::move(destination);
 }
 
+void OpenDescriptor(int fd, std::string name) {
+  Open(std::move(name));
+  state.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (state.fd < 0) Fail(errno);
+}
+
 void Write(std::string_view bytes) {
   state.pending += bytes;
   if (state.pending.size() >= kBufferLimit || bytes.find('\f') != std::string_view::npos) Flush();

@@ -37,6 +37,9 @@ std::string DestinationFromEnvironment();
 // Takes the destination for the run; nothing is opened yet. What a previous
 // destination had not finished is dropped as Shutdown(false) drops it.
 void Open(std::string destination);
+// The destination is a descriptor that is already open (standard output for
+// the commands of the shell), named for the error lines.
+void OpenDescriptor(int fd, std::string name);
 // Gathers bytes; every form feed (the end of a page) and a full buffer hand
 // them over.
 void Write(std::string_view bytes);

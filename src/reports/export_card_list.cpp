@@ -6,6 +6,7 @@
 #include "reports/export_card_list.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/text_limits.h"
@@ -28,16 +29,15 @@ std::string CardColumn(int32_t card) {
   return column;
 }
 
-namespace {
-
-void WriteExport(dosfile::TextFile& file) {
-  dosfile::WriteLine(file, std::string("; CARDOLOG v") + kVersion + " Export for Set " + SetFileName);
-  dosfile::WriteLine(file, ";");
-  dosfile::WriteLine(file, ";Card    ");
-  dosfile::WriteLine(file, "");
+void WriteCardList(const std::function<void(std::string_view)>& line,
+                   const std::function<void(int32_t)>& progress) {
+  line(std::string("; CARDOLOG v") + kVersion + " Export for Set " + SetFileName);
+  line(";");
+  line(";Card    ");
+  line("");
   std::string marks = ";----    ";
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
-  dosfile::WriteLine(file, marks);
+  line(marks);
   // The counts in one read (in pieces only for a file far larger than any set).
   constexpr int32_t kCountsPerRead = 32768;
   std::vector<int16_t> counts;
@@ -47,16 +47,14 @@ void WriteExport(dosfile::TextFile& file) {
     for (std::size_t i = 0; i < counts.size(); ++i) {
       const int32_t card = start + static_cast<int32_t>(i);
       interruptible::Step();
-      WriteAt(Decimal(card), 20, 6);
+      progress(card);
       CardCount = counts[i];
-      std::string line = CardColumn(card);
-      for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
-      dosfile::WriteLine(file, line);
+      std::string text = CardColumn(card);
+      for (int set = 1; set <= SetsToComplete; ++set) text += CardCount >= set ? "X  " : "   ";
+      line(text);
     }
   }
 }
-
-}  // namespace
 
 void ExportCardList() {
   if (!RequireOpenSet()) return;
@@ -74,7 +72,8 @@ void ExportCardList() {
   dosfile::TextFile file;
   dosfile::CreateText(file, replacement.temp);
   file.name = exportName;  // a failure names the user's file, not the hidden one
-  WriteExport(file);
+  WriteCardList([&](std::string_view text) { dosfile::WriteLine(file, text); },
+                [](int32_t card) { WriteAt(Decimal(card), 20, 6); });
   dosfile::Close(file);
   dosfile::CommitReplacement(replacement);
   ClearWindow();

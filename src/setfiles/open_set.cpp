@@ -49,15 +49,18 @@ void ReadOpenSet() {
 
 }  // namespace
 
-bool LoadSet() {
+bool OpenSet() {
   CloseSetFile();
   SetFilePath = dosfile::FindOnDisk(SetFileName).path;
-  if (!dosfile::OpenLocked(SetFile, SetFileName)) {
-    ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
-    return false;
-  }
+  if (!dosfile::OpenLocked(SetFile, SetFileName)) return false;
   ReadOpenSet();
   return true;
+}
+
+bool LoadSet() {
+  if (OpenSet()) return true;
+  ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
+  return false;
 }
 
 void LoadSetFrom(dosfile::RecordFile& newFile) {

@@ -35,6 +35,8 @@ bool SetFileOpen();
 // CARDOLOG has that set open, says so in an error window, waits for a key and
 // returns false with no set open and the rest of the open set as it was.
 bool LoadSet();
+// LoadSet without a word: false when another CARDOLOG has the set open.
+bool OpenSet();
 // The open set from newFile, a set file already under SetFileName's name and
 // locked, which SetFile takes over with its lock; the old SetFile is closed.
 // newFile is no longer open afterwards.

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The filing rule of "Add Cards to Set(s)", for every way in: a card with
+// count c goes into set #c+1 while c is below SetsToComplete, and its raised
+// count is written through to the set file at once; a card that every set
+// holds is a discard; a number with no card behind it is refused before the
+// file is touched.
+#pragma once
+#include <cstdint>
+
+struct Filing {
+  enum class Verdict { File, Discard, Refused } verdict = Verdict::Refused;
+  int set = 0;    // File: the set the card goes into
+  int count = 0;  // the card's count before it was filed
+};
+
+// Files card n of the open set by the rule.
+Filing FileCardNumber(int32_t n);
