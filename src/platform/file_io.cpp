@@ -17,7 +17,7 @@ namespace dosfile {
 
 void Fail(int code, std::string_view operation, std::string_view name) {
   std::string place(operation);
-  if (!name.empty()) place += " " + std::string(name);
+  if (!name.empty()) place.append(" ").append(name);
   program::RunError(code, place);
 }
 
