@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     RunProgram();
   } catch (const program::ProgramEnd& end) {
     code = end.code;
-    message = end.message;
+    message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
   } catch (const std::exception& e) {
     code = 70;
     message = std::string("internal error: ") + e.what();
