@@ -14,6 +14,7 @@
 #include "add_cards_sync_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
+#include "signal_bench.h"
 #include "spine_bench.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr Section kSections[] = {
     {"add-cards", AddCardsBench},
     {"add-cards-sync", AddCardsSyncBench},
     {"inventory", InventoryBench},
+    {"signals", SignalBench},
 };
 
 // The section's exit status: 0 when it took its figures.

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 // PrintInventory of the largest set a 16-bit card number allows, for the most
-// sets two digits allow, printed to a file: one positioned read per card per
-// page. Counts spread evenly over 0..99, so page k lists about (100 - k)% of
-// the cards. Beside it, in the same run and on the same file, the bare limit:
-// the same positioned reads and nothing else.
+// sets two digits allow, printed to a file: one read of the counts per page.
+// Counts spread evenly over 0..99, so page k lists about (100 - k)% of the
+// cards. Beside it, in the same run and on the same file, the limit: one read
+// of the file per page and the same bytes written, nothing else.
 #include "inventory_bench.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/system_state.h"
@@ -40,6 +45,7 @@ std::vector<int16_t> Records() {
 struct Run {
   double reportSeconds = 0;
   double bareSeconds = 0;
+  double recordSeconds = 0;
   std::uintmax_t bytes = 0;
 };
 
@@ -67,8 +73,34 @@ bool PrintReport(const std::string& destination, Run& run) {
   return true;
 }
 
-// Every page's reads with nothing around them; the sum keeps them observed.
-double BareReads(long& sum) {
+// The limit: per page, one read of the whole set file and the page's own
+// bytes written out (the report's bytes, cut at its form feeds), in the 64 KiB
+// pieces the printer hands over; the sum keeps the reads observed.
+double ReadOncePerPageAndWrite(const std::string& report, const std::string& destination, long& sum) {
+  std::vector<std::string_view> pages;
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = std::min(report.find('\f', at), report.size() - 1) + 1;
+    pages.push_back(std::string_view(report).substr(at, end - at));
+    at = end;
+  }
+  std::filesystem::remove(destination);
+  const auto start = bench::Clock::now();
+  const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::vector<int16_t> counts(static_cast<std::size_t>(TotalCards));
+  for (const std::string_view page : pages) {
+    dosfile::ReadRecords(SetFile, 1, counts);
+    sum += counts[counts.size() / 2];
+    for (std::size_t at = 0; at < page.size(); at += 65536) {
+      const std::size_t n = std::min<std::size_t>(65536, page.size() - at);
+      if (write(out, page.data() + at, n) != static_cast<ssize_t>(n)) return -1;
+    }
+  }
+  close(out);
+  return bench::SecondsSince(start);
+}
+
+// For scale: one positioned read per card per page, as the report did before.
+double RecordByRecord(long& sum) {
   const auto start = bench::Clock::now();
   for (int set = 1; set <= kSets; ++set)
     for (int32_t card = 1; card <= TotalCards; ++card) {
@@ -94,15 +126,19 @@ bool InventoryBench() {
   for (int i = 0; i < kRuns; ++i) {
     Run run;
     if (!PrintReport(destination, run)) return false;
-    run.bareSeconds = BareReads(sum);
+    const std::string report = ReadBytes(destination);
+    run.bareSeconds = ReadOncePerPageAndWrite(report, destination + ".limit", sum);
+    if (run.bareSeconds < 0) return false;
+    run.recordSeconds = RecordByRecord(sum);
     CloseSetFile();
     runs.push_back(run);
   }
 
-  std::vector<double> reportTimes, bareTimes, ratios;
+  std::vector<double> reportTimes, bareTimes, recordTimes, ratios;
   for (const Run& run : runs) {
     reportTimes.push_back(run.reportSeconds);
     bareTimes.push_back(run.bareSeconds);
+    recordTimes.push_back(run.recordSeconds);
     ratios.push_back(run.reportSeconds / run.bareSeconds);
   }
   const bool same =
@@ -114,9 +150,11 @@ bool InventoryBench() {
               runs.front().bytes, same ? "yes" : "no", entries, sum);
   std::printf("  %-38s median %.3f s, min %.3f s  (%.0f reads/s)\n", "PrintInventory + printer::Close",
               bench::Median(reportTimes), bench::Min(reportTimes), reads / bench::Median(reportTimes));
-  std::printf("  %-38s median %.3f s, min %.3f s  (%.0f reads/s)\n", "bare Seek+ReadRecord, same reads",
-              bench::Median(bareTimes), bench::Min(bareTimes), reads / bench::Median(bareTimes));
-  std::printf("  ratio report time / bare time: median %.3f, min %.3f, max %.3f\n", bench::Median(ratios),
+  std::printf("  %-38s median %.3f s, min %.3f s\n", "limit: a read per page + the same bytes",
+              bench::Median(bareTimes), bench::Min(bareTimes));
+  std::printf("  %-38s median %.3f s, min %.3f s  (for scale)\n", "a Seek+ReadRecord per card per page",
+              bench::Median(recordTimes), bench::Min(recordTimes));
+  std::printf("  ratio report time / limit time: median %.3f, min %.3f, max %.3f\n", bench::Median(ratios),
               bench::Min(ratios), *std::max_element(ratios.begin(), ratios.end()));
   return same;
 }

@@ -66,7 +66,7 @@ void ShowVersionInfo() {
   WriteCentred(std::string("CARDOLOG v") + kVersion, 2);
   WriteCentred("The CARDOLOG project", 4);
   WriteCentred("Press a key.", 7);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 
@@ -78,7 +78,7 @@ void ShowEchoInfo() {
   console::SetTextColour(14);
   WriteGroup(kEchoText);
   WriteCentred("Press any key.", 13);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   console::SetTextColour(15);
   CloseWindow();
 }
@@ -93,6 +93,6 @@ void ShowSupportInfo() {
   WriteGroup(kSupportWays);
   WriteGroup(kSupportPreferred);
   WriteCentred("Press any key.", 18);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }

@@ -94,11 +94,13 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   std::string message;
+  bool bySignal = false;
   try {
     RunProgram();
   } catch (const program::ProgramEnd& end) {
     code = end.code;
     message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
+    bySignal = end.bySignal;
   } catch (const std::exception& e) {
     code = 70;
     message = std::string("internal error: ") + e.what();
@@ -109,11 +111,13 @@ int main(int argc, char** argv) {
     CloseSetFile();
   } catch (const program::ProgramEnd&) {
   }
-  try {
-    printer::Close();
-  } catch (const program::ProgramEnd&) {
-  }
+  // After an end signal the user wants out now; after a failure a spooler
+  // that has its job still gets the bounded wait to finish it.
+  printer::Shutdown(!bySignal);
   terminal::Stop();
   if (!message.empty()) std::fprintf(stderr, "%s\n", printable::Escaped(message).c_str());
+  // The failing spooler's own words say why the printing failed.
+  if (!printer::SpoolerMessage().empty())
+    std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
   return code;
 }

@@ -25,7 +25,7 @@ void ShowTitleScreen() {
   graphics::OutTextXY(164, 134, kCredit);
   graphics::SetTextStyle(graphics::kGothicFont, graphics::kHorizontal, 2);
   graphics::OutTextXY(270, 190, "Press a key.");
-  LastKey = keyboard::ReadKey();
+  LastKey = keyboard::ReadKeyOrClick();
   graphics::RestoreCrtMode();
   graphics::CloseGraph();
 }

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/dosfiles.h"
 #include "platform/file_replacement.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -31,7 +32,7 @@ namespace {
 void Finish(std::string_view message) {
   WriteCentred(message, 6);
   WriteCentred("Press a key.", 8);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 
@@ -40,6 +41,7 @@ void WriteNewSetFile(dosfile::RecordFile& copy, const dosfile::Replacement& repl
   copy.name = SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
   for (int32_t i = 1; i <= cards; ++i) {
+    interruptible::Step();
     CardCount = 0;
     if (i <= TotalCards) ReadCardCount(i);
     dosfile::Seek(copy, i);

@@ -31,7 +31,7 @@ void Finish(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 3);
   WriteCentred("Press a key.", 6);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 

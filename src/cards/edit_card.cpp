@@ -31,7 +31,7 @@ void RefuseCardNumber(std::string_view message) {
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(message, 2);
   WriteCentred("Press a key.", 3);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
   CloseWindow();
 }
@@ -87,6 +87,6 @@ void ShowCardCount() {
   OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), 4, 2, 1);
   WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
   WriteCentred("Press a key.", 4);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing is changed before the amount is typed; then every card of the
 // range is written as soon as it is done. A range that reaches past the
 // records of the set file, and a number that does not fit 16 bits, are
@@ -14,6 +15,7 @@
 #include "app/parse_number.h"
 #include "app/text_limits.h"
 #include "platform/console.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -60,7 +62,7 @@ void Refuse(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 2);
   WriteCentred("Press a key.", 5);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }
 
@@ -78,7 +80,7 @@ void RangeChange() {
   WriteCentred("This will group change the number", 2);
   WriteCentred("of cards from a specified range.", 3);
   WriteCentred("Press a key.", 5);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
 
   ClearWindow();
   console::WriteLine();
@@ -115,6 +117,7 @@ void RangeChange() {
 
   ClearWindow();
   for (int32_t i = *low; i <= *high; ++i) {
+    interruptible::Step();
     ReadCardCount(i);
     bool change = true;
     if (!*confirm) {
@@ -138,7 +141,7 @@ void RangeChange() {
   ClearWindow();
   WriteCentred("Range Change Complete.", 3);
   WriteCentred("Press a key.", 6);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
   console::SetBackground(1);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every call is retried after EINTR: the signal handlers only note a signal
-// (program.h), so an interrupted call has not failed.
+// (program.h), so an interrupted call has not failed, unless the signal is
+// one that ends the program.
 #include "platform/file_io.h"
 
 #include <fcntl.h>
@@ -40,7 +41,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   int fd;
   do {
     fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
   if (fd < 0 && errno == ENXIO) FailBecause(5, operation, name, ENXIO);
   if (fd < 0) FailErrno(errno, operation, name);
@@ -71,7 +72,7 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "write", name);
     if (n == 0) Fail(kDiskWriteError, "write", name);
     done += static_cast<std::size_t>(n);
@@ -82,7 +83,7 @@ int SyncData(int fd) {
   int result;
   do {
     result = fdatasync(fd);
-  } while (result != 0 && errno == EINTR);
+  } while (result != 0 && program::RetryAfter(errno));
   if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
   return errno;
 }
@@ -95,12 +96,12 @@ void SyncDirectoryOf(const std::string& path) {
   int fd;
   do {
     fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && program::RetryAfter(errno));
   if (fd < 0) FailErrno(errno, "sync directory", directory);
   int result;
   do {
     result = fsync(fd);
-  } while (result != 0 && errno == EINTR);
+  } while (result != 0 && program::RetryAfter(errno));
   const int err = result == 0 || errno == EINVAL ? 0 : errno;
   close(fd);
   if (err != 0) FailErrno(err, "sync directory", directory);

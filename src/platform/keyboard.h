@@ -22,8 +22,29 @@ constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79
                   PgDn = 81, Ins = 82, Del = 83, F1 = 59, F2 = 60, F10 = 68;
 }
 
+// A mouse report in screen cells: a second way to do what keys do. Keys
+// keep their meaning; only the readers that know the mouse ever see one.
+struct MouseEvent {
+  int row = 0, column = 0;  // screen cells, from 1
+  int button = 0;           // 0 left, 1 middle, 2 right, 64 wheel up, 65 wheel down
+  bool press = true;        // false: the button's release
+  bool operator==(const MouseEvent&) const = default;
+};
+constexpr int kLeftButton = 0, kWheelUp = 64, kWheelDown = 65;
+
+// The next thing typed or clicked.
+struct Input {
+  bool isMouse = false;
+  uint8_t key = 0;  // as ReadKey gives it: an extended key is 0, its scan code the next read
+  MouseEvent mouse;
+};
+
+// What a left click counts as where "a key" is all that is asked for.
+constexpr uint8_t kClickKey = ' ';
+
 // Called by the backend when a key arrives.
 void Push(PcKey key);
+void PushMouse(const MouseEvent& event);
 
 // A key (or the second half of an extended key) is waiting. Does not block.
 bool KeyPressed();
@@ -34,6 +55,17 @@ void WaitForKey();
 uint8_t ReadKey();
 // Keyboard character device: an extended key gives 27, its scan code waits for the next read.
 uint8_t ReadDeviceChar();
+// The readers above pass over mouse events: a click has no place in a typed
+// line or in a one-key question.
+
+// Blocks until a key or a mouse event is there (with the same sync first).
+void WaitForInput();
+// The next key (as ReadKey) or mouse event.
+Input ReadInput();
+// The next thing to read is a mouse event. Does not block.
+bool MouseWaiting();
+// ReadKey for the prompts that want any key: a left click is one too (kClickKey).
+uint8_t ReadKeyOrClick();
 
 void Reset();
 

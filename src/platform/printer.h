@@ -1,24 +1,59 @@
-// The printer channel: opened once at start-up, written to by the reports,
-// closed at the end of the program. Its destination is a file or a device
-// (opened for appending and created only when the first byte is printed, so
+// SPDX-License-Identifier: MIT
+// The printer channel. Its destination is a file or a device, or "|command",
+// a pipe into a spooler such as lp.
+//
+// A file or a device (found as every file is, without regard to case) is
+// opened for appending and created only when the first byte is printed, so
 // no earlier report is overwritten and a run that prints nothing leaves no
-// file), or "|command", a pipe into a spooler such as lp, started on the
-// first byte and closed at the end. A failed write ends the program with
-// run-time error 101 (disk full) or 160 (device write fault).
+// file; it stays open until the end of the run. A FIFO that nobody reads yet
+// is waited for.
+//
+// A spooler gets one job per report: its command is started on the report's
+// first byte and gets the end of its input when the report ends, and the
+// report waits (at most kJobWait) for it there. A command that fails (a
+// non-zero exit, a signal, or one that stops reading before the report's
+// end) is run-time error 160 at that moment. One that is still busy after the
+// wait is left to finish while the user works on; its failure is reported at
+// the next report or at the end of the run, which waits for it at most
+// kJobWait more and then ends its process group. What a command says is never
+// shown on the screen; the first line of a failing one's words is kept for
+// the line after the run-time error (SpoolerMessage).
+//
+// Any hand-over may block (a full pipe, a busy device): the screen is shown
+// first, and signals, Ctrl+C and a hang-up end the program during it. A
+// failed write is run-time error 101 (disk full) or 160 (device write fault).
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace printer {
 
+constexpr std::chrono::seconds kJobWait{2};
+
 // CARDOLOG_PRINTER, or the file LPT1.PRN in the current directory.
 std::string DestinationFromEnvironment();
 
+// Takes the destination for the run; nothing is opened yet. What a previous
+// destination had not finished is dropped as Shutdown(false) drops it.
 void Open(std::string destination);
+// Gathers bytes; every form feed (the end of a page) and a full buffer hand
+// them over.
 void Write(std::string_view bytes);
-// Hands everything printed so far to the file or the spooler.
-void Flush();
-// Flushes, then closes the file, or closes the pipe and waits for its command.
+// The end of one report: everything is handed over; a spooler's job ends here.
+void EndReport();
+// The end of a run that went as planned: ends the report if one is still
+// open, waits for spoolers still busy (at most kJobWait, then they are
+// ended) and closes the file. Failures are run-time errors as above.
 void Close();
+// The way out of any other end: never ends the program and never blocks for
+// long. Bytes not yet handed over are dropped; every spooler gets the end of
+// its input and, with waitForSpoolers, at most kJobWait (cut short by an end
+// signal or key) to finish; then its process group is ended.
+void Shutdown(bool waitForSpoolers);
+
+// The first line a spooler said when its failure ended the program; empty
+// otherwise. Raw bytes, see printable.h.
+const std::string& SpoolerMessage();
 
 }  // namespace printer

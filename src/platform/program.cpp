@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/program.h"
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/console.h"
@@ -18,10 +19,10 @@ void RunError(int code, std::string_view place, std::string_view reason) {
   console::Write(head);
   console::WriteGlyphs(filename::Shown(place));
   console::WriteLine();
-  throw ProgramEnd{code, head + std::string(place), std::string(reason)};
+  throw ProgramEnd{code, head + std::string(place), false, std::string(reason)};
 }
 
-void Halt(int code) { throw ProgramEnd{code, {}, {}}; }
+void Halt(int code) { throw ProgramEnd{code, {}, false, {}}; }
 
 void NoteSignal(int signal) { noted_signal = signal; }
 
@@ -29,8 +30,14 @@ void CheckSignals() {
   const int signal = noted_signal;
   if (signal != 0) {
     noted_signal = 0;
-    throw ProgramEnd{128 + signal, {}, {}};
+    throw ProgramEnd{128 + signal, {}, true, {}};
   }
+}
+
+bool RetryAfter(int err) {
+  if (err != EINTR) return false;
+  CheckSignals();
+  return true;
 }
 
 void Reset() { noted_signal = 0; }

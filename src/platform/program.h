@@ -11,6 +11,7 @@ namespace program {
 struct ProgramEnd {
   int code;
   std::string message;  // "Runtime error N at PLACE", or empty; PLACE as raw bytes, see printable.h
+  bool bySignal = false;  // an end signal (or its key): the user wants out now
   // The system's words for the failure (strerror), or empty. Only the line
   // on stderr carries it: the screen shows what the original showed.
   std::string reason;
@@ -26,6 +27,10 @@ struct ProgramEnd {
 void NoteSignal(int signal);
 // Ends the program with 128 + the signal's number if a signal was noted.
 void CheckSignals();
+// For a system call that failed with err: true when a signal only
+// interrupted it, so that it is to be tried again; a noted end signal ends
+// the program here instead, so that no retry outlives it.
+bool RetryAfter(int err);
 void Reset();
 
 }  // namespace program

@@ -20,6 +20,7 @@
 #include "platform/dos_errors.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
+#include "platform/program.h"
 
 namespace dosfile {
 namespace {
@@ -122,7 +123,7 @@ void CreateLocked(RecordFile& f, std::string_view name) {
   int result;
   do {
     result = ftruncate(f.fd, 0);
-  } while (result != 0 && errno == EINTR);
+  } while (result != 0 && program::RetryAfter(errno));
   if (result != 0) FailErrno(errno, "create", f.name);
   Track(f, true);
   SyncDirectoryOf(f.name);
@@ -141,6 +142,7 @@ LockResult TryLock(RecordFile& f) {
     if (fcntl(f.fd, F_OFD_SETLK, &whole) == 0) return LockResult::Held;
     switch (errno) {
       case EINTR:
+        program::CheckSignals();
         continue;
       case EAGAIN:
       case EACCES:
@@ -178,12 +180,30 @@ int16_t ReadRecord(RecordFile& f) {
   std::size_t got = 0;
   while (got < 2) {
     const ssize_t n = read(f.fd, bytes + got, 2 - got);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "read", f.name);
     if (n == 0) Fail(kDiskReadError, "read", f.name);
     got += static_cast<std::size_t>(n);
   }
   return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records) {
+  RequireOpen(f, "read");
+  if (first < 0) Fail(kSeekError, "seek", f.name);
+  auto* bytes = reinterpret_cast<unsigned char*>(records.data());
+  const std::size_t want = records.size() * 2;
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = pread(f.fd, bytes + got, want - got, static_cast<off_t>(first) * 2 + static_cast<off_t>(got));
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "read", f.name);
+    if (n == 0) Fail(kDiskReadError, "read", f.name);
+    got += static_cast<std::size_t>(n);
+  }
+  // Low byte first on disk, whatever this machine's order.
+  for (std::size_t i = 0; i < records.size(); ++i)
+    records[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
 }
 
 void WriteRecord(RecordFile& f, int16_t value) {

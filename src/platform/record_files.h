@@ -13,6 +13,7 @@
 // used unlocked.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,10 @@ void Seek(RecordFile& f, int32_t record);
 // At the position, which then moves on; at or past the end: 100.
 int16_t ReadRecord(RecordFile& f);
 void WriteRecord(RecordFile& f, int16_t value);
+// count records from record first on, with one positioned read (the file
+// position is left as it was); a file that ends before them is the same
+// error as ReadRecord at the end.
+void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records);
 // Written (or created) since its last sync.
 bool WrittenSinceSync(const RecordFile& f);
 // fdatasync if written since its last sync; nothing for a closed file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/services.h"
 
 #include "platform/console.h"
@@ -5,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -18,6 +20,7 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   heap::Reset(heapBudget);
   display::Reset();
   program::Reset();
+  interruptible::Reset();
   dirsearch::Reset();
   graphics::Reset();
 }

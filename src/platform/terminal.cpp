@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/attrmap.h"
@@ -36,6 +37,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/interruptible.h"
 #include "platform/key_sequences.h"
 #include "platform/keydecode.h"
 #include "platform/picture_cells.h"
@@ -87,6 +89,8 @@ void OnSuspend(int) {
   [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
 }
 
+// No SA_RESTART: a system call that a signal interrupts returns EINTR, so
+// that no call blocks on past an end signal.
 void InstallSignals() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -185,8 +189,8 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
 
 class TerminalBackend : public platform::Backend {
  public:
-  TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced)
-      : depth_(depth), utf8_(utf8), paced_(paced), decoder_(utf8) {
+  TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
+      : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
     for (std::string_view name : keydecode::CapabilityNames()) {
       const std::string bytes = Capability(std::string(name).c_str());
       if (bytes.empty()) continue;
@@ -296,13 +300,17 @@ class TerminalBackend : public platform::Backend {
  private:
   // The alternate screen, application cursor and keypad modes (which the key
   // decoder knows), the cursor hidden; Leave takes them back.
+  // With the mouse: button presses and releases and the wheel, reported in
+  // the SGR form (modes 1000 and 1006); terminals without it send nothing.
   void Enter() {
-    WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis"));
+    WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis") +
+             (mouse_ ? "\x1b[?1000h\x1b[?1006h" : ""));
     encoder_.Forget();
   }
 
   void Leave() {
-    WriteOut(Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup"));
+    WriteOut((mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + Capability("sgr0") + Capability("cnorm") +
+             Capability("rmkx") + Capability("rmcup"));
     RestoreUserModes();
   }
 
@@ -451,14 +459,31 @@ class TerminalBackend : public platform::Backend {
         if (TooSmall()) continue;
         keyboard::Push(event.key);
         pushed = true;
+      } else if (mouse_ && !TooSmall()) {
+        if (auto click = OnScreen(event.mouse)) {
+          keyboard::PushMouse(*click);
+          pushed = true;
+        }
       }
     }
     return pushed;
   }
 
+  // A report at a terminal cell, as a cell of the screen through the view;
+  // nothing for the margin of a larger terminal or a row the view hides.
+  std::optional<keyboard::MouseEvent> OnScreen(const keyseq::MouseReport& report) const {
+    if (!viewKnown_ || !view_.fits || report.motion) return std::nullopt;
+    const int row = report.row - 1 - view_.top + view_.firstRow;
+    const int column = report.column - view_.left;
+    if (row < view_.firstRow || row >= view_.firstRow + view_.rows || column < 1 || column > kColumns)
+      return std::nullopt;
+    return keyboard::MouseEvent{row, column, report.button, report.press};
+  }
+
   attrmap::Depth depth_;
   bool utf8_;
   bool paced_;
+  bool mouse_;
   picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
   const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
@@ -480,6 +505,11 @@ attrmap::Depth ChooseDepth(int colours) {
   if (colours >= 16) return attrmap::Depth::Sixteen;
   if (colours >= 8) return attrmap::Depth::Eight;
   return attrmap::Depth::Mono;
+}
+
+bool MouseWanted() {
+  const char* value = std::getenv("CARDOLOG_MOUSE");
+  return value == nullptr || std::strcmp(value, "off") != 0;
 }
 
 bool PacingWanted() {
@@ -512,8 +542,9 @@ std::optional<std::string> Start() {
   const attrmap::Depth depth = ChooseDepth(colours);
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   platform::ResetServices(depth == attrmap::Depth::Mono, heap::kDefaultBudget);
+  interruptible::Watch(wake_pipe[0], STDIN_FILENO);
   platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
-                                                             PacingWanted()));
+                                                             PacingWanted(), MouseWanted()));
   return std::nullopt;
 }
 

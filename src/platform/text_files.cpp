@@ -10,6 +10,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/file_io.h"
+#include "platform/program.h"
 
 namespace dosfile {
 namespace {
@@ -33,7 +34,7 @@ int Peek(TextFile& f) {
   while (f.next == f.readAhead.size() && !f.atEnd) {
     char chunk[kReadChunk];
     const ssize_t n = read(f.fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "read", f.name);
     f.readAhead.assign(chunk, static_cast<std::size_t>(n));
     f.next = 0;

@@ -5,10 +5,14 @@
 // a temporary file behind. It cannot be cancelled once the first key is read.
 #include "reports/export_card_list.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/text_limits.h"
 #include "app/version.h"
 #include "platform/dosfiles.h"
 #include "platform/file_replacement.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
@@ -34,13 +38,21 @@ void WriteExport(dosfile::TextFile& file) {
   std::string marks = ";----    ";
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
   dosfile::WriteLine(file, marks);
-  for (int32_t card = 1; card <= TotalCards; ++card) {
-    const std::string number = Decimal(card);
-    WriteAt(number, 20, 6);
-    ReadCardCount(card);
-    std::string line = CardColumn(card);
-    for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
-    dosfile::WriteLine(file, line);
+  // The counts in one read (in pieces only for a file far larger than any set).
+  constexpr int32_t kCountsPerRead = 32768;
+  std::vector<int16_t> counts;
+  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
+    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
+    ReadCardCounts(start, counts);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      const int32_t card = start + static_cast<int32_t>(i);
+      interruptible::Step();
+      WriteAt(Decimal(card), 20, 6);
+      CardCount = counts[i];
+      std::string line = CardColumn(card);
+      for (int set = 1; set <= SetsToComplete; ++set) line += CardCount >= set ? "X  " : "   ";
+      dosfile::WriteLine(file, line);
+    }
   }
 }
 
@@ -52,7 +64,7 @@ void ExportCardList() {
   WindowTitle("Export Card List", 1);
   WriteCentred("This exports a list of cards in active sets.", 2);
   WriteCentred("Press a key when ready.", 4);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   ClearWindow();
   WriteAt("Processing #", 8, 6);
   const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(SetFilePath), "TXT");
@@ -67,6 +79,6 @@ void ExportCardList() {
   dosfile::CommitReplacement(replacement);
   ClearWindow();
   WriteCentred("Done!  Press a key.", 6);
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   CloseWindow();
 }

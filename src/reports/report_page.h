@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One printed report page per set: eight header lines, then the card grid of
 // the cards the page lists, five entries to a line, closed by CR LF and a
 // form feed. Nothing else is ever sent to the printer.
@@ -16,5 +17,6 @@ bool ListsCard(ReportKind kind, int16_t count, int32_t set);
 std::string GridEntry(int32_t card);
 
 void PrintReportPage(ReportKind kind, int32_t set);
-// The pages of sets 1 to SetsToComplete, each with its console progress line.
+// The pages of sets 1 to SetsToComplete, each with its console progress
+// line, as one printer job.
 void PrintReportPages(ReportKind kind);

@@ -15,6 +15,7 @@
 #include "platform/dirsearch.h"
 #include "platform/file_name_text.h"
 #include "platform/heap.h"
+#include "platform/keyboard.h"
 #include "platform/video.h"
 #include "selector/file_list.h"
 #include "selector/key_pair.h"
@@ -102,7 +103,15 @@ void ShowPages(Selection& sel) {
         console::WriteLine("Press any key to see more files or press <CR> to select from this screen");
         console::Write(kRestartLine);
         uint8_t first = 0, second = 0;
-        ReadKeyPair(first, second);
+        // A left click is the key that shows the rest; nothing else of the mouse counts.
+        keyboard::MouseEvent click;
+        while (ReadKeyPairOrMouse(first, second, click)) {
+          if (click.press && click.button == keyboard::kLeftButton) {
+            first = keyboard::kClickKey;
+            second = 0;
+            break;
+          }
+        }
         if (first == kKeyEsc && second == kF1) {
           restart = true;
           break;
@@ -124,6 +133,15 @@ void ShowPages(Selection& sel) {
 }
 
 enum class PointerEnd { Taken, Left, Restart };
+
+// The name of this page whose cells (the pointer's and the name's) the click
+// is on, or 0.
+int ItemAt(const keyboard::MouseEvent& click) {
+  const int row = click.row - 6, column = click.column - 4;
+  if (row < 0 || row >= kPerColumn || column < 0 || column >= 4 * kColumnStep) return 0;
+  const int item = (column / kColumnStep) * kPerColumn + row + 1;
+  return item <= OnPage ? item : 0;
+}
 
 void MovePointer(uint8_t code) {
   switch (code) {
@@ -167,7 +185,24 @@ PointerEnd RunPointer(Selection& sel) {
   PlacePointer(sel);
   for (;;) {
     uint8_t first = 0, second = 0;
-    ReadKeyPair(first, second);
+    keyboard::MouseEvent click;
+    if (ReadKeyPairOrMouse(first, second, click)) {
+      // A click on a name moves the pointer there, on the pointer's own name
+      // takes it; the wheel moves the pointer as Up and Down do.
+      if (!click.press) continue;
+      if (click.button == keyboard::kLeftButton) {
+        const int item = ItemAt(click);
+        if (item == 0) continue;
+        if (item == PointerItem) return PointerEnd::Taken;
+        ErasePointer(sel);
+        PointerItem = static_cast<uint8_t>(item);
+      } else if (click.button == keyboard::kWheelUp || click.button == keyboard::kWheelDown) {
+        ErasePointer(sel);
+        MovePointer(click.button == keyboard::kWheelUp ? kUp : kDown);
+      }
+      PlacePointer(sel);
+      continue;
+    }
     if (first == kKeyEnter) return PointerEnd::Taken;
     if (first != kKeyEsc) continue;
     if (second == 0) return PointerEnd::Taken;

@@ -74,8 +74,7 @@ Next OnePass() {
       console::WriteLine("Please correct the problem and press any key.");
       // The key has no further effect: an extended key's scan code is read too,
       // so that it does not act on the menu that follows.
-      keyboard::WaitForKey();
-      if (keyboard::ReadKey() == 0) keyboard::ReadKey();
+      if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
       CloseWindow();
       return Next::Return;
   }

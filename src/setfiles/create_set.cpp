@@ -22,6 +22,7 @@
 #include "platform/file_name_text.h"
 #include "platform/file_io.h"
 #include "platform/file_replacement.h"
+#include "platform/interruptible.h"
 #include "platform/keyboard.h"
 #include "setfiles/error_window.h"
 #include "setfiles/open_set.h"
@@ -129,7 +130,10 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   console::Write("Card file created ok.  ");
   CardCount = 0;
   // Record 0 belongs to no card; it is written as 0 so that no byte of the file is left undefined.
-  for (int32_t i = cards >= 1 ? 0 : 1; i <= cards; ++i) WriteCardCount(i);
+  for (int32_t i = cards >= 1 ? 0 : 1; i <= cards; ++i) {
+    interruptible::Step();
+    WriteCardCount(i);
+  }
   console::WriteLine(typedCards + " records written.");
   dosfile::Close(SetFile);
 
@@ -187,7 +191,7 @@ void CreateSet() {
   console::WriteLine();
   console::SetTextColour(15);
   console::Write("Card file created successfully.  Press any key.");
-  keyboard::ReadKey();
+  keyboard::ReadKeyOrClick();
   HideCursor();
   CloseWindow();
 }

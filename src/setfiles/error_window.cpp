@@ -15,6 +15,6 @@ void ShowSetError(std::string_view first, std::string_view second) {
   WriteCentred(first, 2);
   WriteCentred(second, 3);
   WriteCentred("Press a key.", 5);
-  if (keyboard::ReadKey() == 0) keyboard::ReadKey();
+  if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
   CloseWindow();
 }

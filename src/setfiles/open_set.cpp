@@ -72,6 +72,8 @@ void ReadCardCount(int32_t n) {
   CardCount = dosfile::ReadRecord(SetFile);
 }
 
+void ReadCardCounts(int32_t first, std::span<int16_t> counts) { dosfile::ReadRecords(SetFile, first, counts); }
+
 void WriteCardCount(int32_t n) {
   dosfile::Seek(SetFile, n);
   dosfile::WriteRecord(SetFile, CardCount);

@@ -6,6 +6,7 @@
 // While SetFile is open it holds the set file's lock: one CARDOLOG per set.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/dosfiles.h"
@@ -40,6 +41,9 @@ bool LoadSet();
 void LoadSetFrom(dosfile::RecordFile& newFile);
 // Position at record n, read it into CardCount.
 void ReadCardCount(int32_t n);
+// The counts of cards first .. first + counts.size() - 1, in one read: for a
+// pass over the cards that keeps nothing beyond it.
+void ReadCardCounts(int32_t first, std::span<int16_t> counts);
 // Position at record n, write CardCount into it.
 void WriteCardCount(int32_t n);
 // To stable storage, at the end of an operation that changed counts.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // A Count outside 1..10 is taken as the nearest of them, and a Chosen beyond
 // Count as 0, so the bar is never painted below the items.
 #include "ui/menu.h"
 
 #include <algorithm>
 
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
@@ -21,6 +23,14 @@ Move MoveFor(uint8_t key) {
     case '-': case '4': case '8': case 72: case 75: return Move::Up;
     default: return Move::None;
   }
+}
+
+// The item whose row inside the window the click is on, or 0.
+int ItemAt(const WindowRec& w, int count, const keyboard::MouseEvent& click) {
+  const int item = click.row - w.Row;
+  if (item < 1 || item > count) return 0;
+  if (click.column <= w.Column || click.column >= w.Column + w.Width - 1) return 0;
+  return item;
 }
 
 }  // namespace
@@ -41,10 +51,31 @@ int MenuSelect(MenuRec& menu) {
 
   for (;;) {
     PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, MakeAttr(0, 7));
-    uint8_t key = keyboard::ReadKey();
-    if (key == 0) key = keyboard::ReadKey();
+    const keyboard::Input input = keyboard::ReadInput();
+    Move move = Move::None;
+    if (input.isMouse) {
+      const int item = ItemAt(w, count, input.mouse);
+      if (input.mouse.press && input.mouse.button == keyboard::kLeftButton && item != 0) {
+        // The bar is seen on the item clicked, then the item is taken.
+        if (item != menu.Chosen) {
+          PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, attr);
+          menu.Chosen = static_cast<int16_t>(item);
+          PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, MakeAttr(0, 7));
+          display::Present();
+        }
+        move = Move::Take;
+      } else if (input.mouse.press && input.mouse.button == keyboard::kWheelUp) {
+        move = Move::Up;
+      } else if (input.mouse.press && input.mouse.button == keyboard::kWheelDown) {
+        move = Move::Down;
+      }
+    } else {
+      uint8_t key = input.key;
+      if (key == 0) key = keyboard::ReadKey();
+      move = MoveFor(key);
+    }
     PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, attr);
-    switch (MoveFor(key)) {
+    switch (move) {
       case Move::Take: return menu.Chosen;
       case Move::Leave: menu.Chosen = 0; return 0;
       case Move::Down: menu.Chosen = static_cast<int16_t>(menu.Chosen >= count ? 1 : menu.Chosen + 1); break;

@@ -105,6 +105,7 @@ TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  t.PumpUntilQuiet(50);  // the notice's second line may come in a later read
   EXPECT_EQ(t.FindRow(kNotice), 1);
   EXPECT_NE(t.RowText(1).find("this one is 70 x 20."), std::string::npos) << t.RowText(1);
   EXPECT_EQ(t.FindRow("Make it larger, or press Ctrl+C to leave."), 2) << t.ScreenText();

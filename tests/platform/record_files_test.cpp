@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "machine.h"
 #include "scratch_dir.h"
@@ -97,6 +98,29 @@ TEST_F(RecordFiles, ReadAtOrPastTheEndIsRunTimeError100) {
   dosfile::Seek(file, 0);
   EXPECT_EQ(dosfile::ReadRecord(file), 1);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 100) << "reading on at the end";
+}
+
+// Many records in one read: the same values and the same errors as one
+// record at a time, and the position where it was.
+TEST_F(RecordFiles, ReadRecordsTakesARunInOneRead) {
+  dir.Put("cards.set", std::string("\x00\x00\x01\x00\xff\xff\x00\x80\x34\x12\x07", 11));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  dosfile::Seek(file, 1);
+  std::vector<int16_t> records(4);
+  dosfile::ReadRecords(file, 1, records);
+  EXPECT_EQ(records, (std::vector<int16_t>{1, -1, -32768, 0x1234}));
+  EXPECT_EQ(dosfile::ReadRecord(file), 1) << "the file position moved";
+  const struct {
+    int32_t first;
+    std::size_t count;
+    int code;
+  } kCases[] = {{1, 5, 100}, {5, 1, 100}, {6, 1, 100}, {-1, 1, 156}};
+  for (const auto& c : kCases) {
+    std::vector<int16_t> more(c.count);
+    EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecords(file, c.first, more); }), c.code) << c.first;
+  }
+  std::vector<int16_t> none;
+  dosfile::ReadRecords(file, 5, none);  // nothing asked, nothing read: no error
 }
 
 TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {

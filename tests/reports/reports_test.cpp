@@ -206,4 +206,39 @@ TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
   }
 }
 
+struct SpoolerFailure {
+  const char* name;
+  std::string destination;
+};
+
+void PrintTo(const SpoolerFailure& c, std::ostream* os) { *os << c.name; }
+
+class FailingSpooler : public ReportsTest, public ::testing::WithParamInterface<SpoolerFailure> {};
+
+// A spooler that fails is the report's own failure: it ends the program
+// while the report's window is open, and the way out does not report it again.
+TEST_P(FailingSpooler, FailsTheReportOnceWithItsWindowOpen) {
+  OpenTestSet(2000, "3", std::vector<int16_t>(2001, 3));
+  printer::Open(GetParam().destination);
+  TypeKey(Plain(13));
+  try {
+    PrintInventory();
+    FAIL() << "the report ended as if printed";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 160);
+  }
+  EXPECT_EQ(WindowDepth, 1) << "the report's window is not on the screen";
+  printer::Shutdown(true);
+  int lines = 0;
+  for (int row = 1; row <= 25; ++row) lines += RowText(row).find("Runtime error") != std::string::npos;
+  EXPECT_EQ(lines, 1) << ScreenDump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, FailingSpooler,
+    ::testing::Values(SpoolerFailure{"ExitsWith1AtOnce", "|exit 1"},
+                      SpoolerFailure{"ReadsAllThenExitsWith1", "|cat > /dev/null; exit 1"},
+                      SpoolerFailure{"FailsInTheMiddle", "|cat > /dev/full"}),
+    [](const ::testing::TestParamInfo<SpoolerFailure>& param) { return std::string(param.param.name); });
+
 }  // namespace

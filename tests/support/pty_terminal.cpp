@@ -151,6 +151,11 @@ void PtyTerminal::OnOutput(const char* bytes, size_t len, void* user) {
   static_cast<PtyTerminal*>(user)->WriteAll(bytes, len);
 }
 
+void PtyTerminal::Click(int row, int column, int button, bool press) {
+  SendBytes("\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+            (press ? "M" : "m"));
+}
+
 std::pair<int, int> PtyTerminal::CursorPosition() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -161,6 +166,10 @@ int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<PtyTerminal*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
   if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+  if (prop == VTERM_PROP_MOUSE) {
+    self->mouseReports_ = value->number != VTERM_PROP_MOUSE_NONE;
+    self->mouseEverOn_ = self->mouseEverOn_ || self->mouseReports_;
+  }
   return 1;
 }
 

@@ -101,6 +101,12 @@ class PtyTerminal {
   const std::optional<ScreenShot>& AltScreenAtLeave() const { return altAtLeave_; }
   bool OnAltScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // Whether the program has asked the terminal for mouse reports now, and ever.
+  bool MouseReports() const { return mouseReports_; }
+  bool MouseEverOn() const { return mouseEverOn_; }
+  // A mouse report in the SGR form (what xterm sends in mode 1006), for a
+  // cell from 1: button 0 left, 2 right, 64/65 the wheel.
+  void Click(int row, int column, int button = 0, bool press = true);
   // The cursor's row and column, from 1.
   std::pair<int, int> CursorPosition() const;
 
@@ -144,6 +150,8 @@ class PtyTerminal {
   std::optional<ExitStatus> status_;
   bool altScreen_ = false;
   bool cursorVisible_ = true;
+  bool mouseReports_ = false;
+  bool mouseEverOn_ = false;
   std::optional<ScreenShot> altAtLeave_;
   std::string fedTail_;  // the last bytes fed, to find a leave sequence split by reads
 };

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// Work over many cards (the reports of the largest sets, the export of a set
+// file far larger than any the program makes, a paced range change), ended
+// by signals, Ctrl+C and a hang-up while it runs: the program is gone at
+// once and leaves the files as an interrupted run may.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "long_runs.h"
+
+namespace {
+
+using e2e::EndCase;
+using e2e::ReadFile;
+using e2e::Report;
+using e2e::WriteFile;
+using ptyterm::PtyTerminal;
+
+// Every entry of the directory, hidden ones too.
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The set file of 1 GiB: 536 870 911 cards, all of them missing from set #1.
+void WriteHugeSet(const std::string& dir) {
+  std::filesystem::resize_file(dir + "/CARDS.SET", std::uintmax_t{1} << 30);
+  WriteFile(dir + "/CARDS.INF", "Huge\r\n1\r\n");
+}
+
+// From the main screen: the Utility menu's item, taken with Enter.
+void OpenUtility(PtyTerminal& t, int item) {
+  for (int i = 0; i < 6; ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Export Card List", 10000)) << t.ScreenText();
+  for (int i = 1; i < item; ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+}
+
+class LongInventory : public ::testing::TestWithParam<EndCase> {};
+
+// The largest set (32767 cards) for 99 sets, every card on every page: tens
+// of megabytes of report. An end cuts it short and leaves the set as it was.
+TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  e2e::Session session(launch);
+  e2e::WriteSet(session.dir.path, 32767, 99, 99);
+  const std::string setBefore = ReadFile(session.dir.path + "/CARDS.SET");
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(e2e::StartReport(t, Report::Inventory, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #2", 10000)) << t.ScreenText();
+
+  e2e::ExpectPromptEnd(t, GetParam());
+  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
+  EXPECT_EQ(ReadFile(session.dir.path + "/report.prn").find("Report for set #99 of 99"), std::string::npos)
+      << "the report ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, LongInventory, ::testing::Values(e2e::kSigterm, e2e::kSigint, e2e::kCtrlC),
+                         e2e::EndName);
+
+class HugeSetFile : public ::testing::TestWithParam<EndCase> {};
+
+// Its missing-cards report would write gigabytes for many minutes.
+TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  e2e::Session session(launch);
+  WriteHugeSet(session.dir.path);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(e2e::StartReport(t, Report::Missing, &why)) << why;
+  ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << t.ScreenText();
+  t.PumpUntilQuiet(200);
+  ASSERT_FALSE(t.WaitForExit(0).has_value());
+  e2e::ExpectPromptEnd(t, GetParam());
+}
+
+// An export cut short leaves the export there was and no file of its own.
+TEST_P(HugeSetFile, TheExportStopsOnAnEndAndLeavesTheOldExport) {
+  e2e::Session session;
+  WriteHugeSet(session.dir.path);
+  WriteFile(session.dir.path + "/CARDS.TXT", "the export before\r\n");
+  const std::set<std::string> before = Entries(session.dir.path);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  OpenUtility(t, 4);
+  ASSERT_TRUE(t.WaitForText("Press a key when ready.")) << t.ScreenText();
+  t.TypeChar(' ');
+  ASSERT_TRUE(t.WaitForText("Processing #")) << t.ScreenText();
+  t.WaitUntil([] { return false; }, 200);  // the numbers count on: the screen is never quiet
+  ASSERT_FALSE(t.WaitForExit(0).has_value());
+
+  e2e::ExpectPromptEnd(t, GetParam());
+  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.TXT"), "the export before\r\n");
+  EXPECT_EQ(Entries(session.dir.path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, HugeSetFile, ::testing::Values(e2e::kSigterm, e2e::kCtrlC, e2e::kHangUp),
+                         e2e::EndName);
+
+class PacedRangeChange : public ::testing::TestWithParam<EndCase> {};
+
+// At the original display's pace every "Changing Card #" takes about a
+// millisecond, so all 32767 cards take most of a minute. An end stops it
+// between two cards: those before have changed, the rest have not.
+TEST_P(PacedRangeChange, StopsBetweenTwoCardsOnAnEnd) {
+  e2e::Launch launch;
+  launch.paced = true;
+  e2e::Session session(launch);
+  e2e::WriteSet(session.dir.path, 32767, 2, 0);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 10000)) << why;
+  OpenUtility(t, 3);
+  ASSERT_TRUE(t.WaitForText("of cards from a specified range.", 10000)) << t.ScreenText();
+  t.TypeChar(' ');
+  const auto answer = [&](const char* prompt, const std::string& typed, bool enter) {
+    ASSERT_TRUE(t.WaitForText(prompt, 10000)) << t.ScreenText();
+    t.TypeText(typed);
+    if (enter) t.PressKey(VTERM_KEY_ENTER);
+  };
+  answer("Enter the low number :", "1", true);
+  answer("Enter the high number :", "32767", true);
+  answer("Confirm change for every card (Y/N/Q)?", "n", false);
+  answer("increase or decrease", "i", false);
+  answer("Increase by how much per card :", "1", true);
+  ASSERT_TRUE(t.WaitForText("Changing Card #", 10000)) << t.ScreenText();
+  t.PumpUntilQuiet(200);
+
+  e2e::ExpectPromptEnd(t, GetParam(), true);
+  const std::vector<int> counts = e2e::Counts(session.dir.path + "/CARDS.SET");
+  ASSERT_EQ(counts.size(), 32768u);
+  std::size_t changed = 1;
+  while (changed < counts.size() && counts[changed] == 1) ++changed;
+  EXPECT_GT(changed, 1u) << "no card changed";
+  EXPECT_LT(changed, counts.size()) << "every card changed: the range change ran to its end";
+  for (std::size_t card = changed; card < counts.size(); ++card)
+    ASSERT_EQ(counts[card], 0) << "card " << card << " changed after card " << changed - 1 << " did not";
+  EXPECT_EQ(counts[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, PacedRangeChange, ::testing::Values(e2e::kSigterm, e2e::kCtrlC), e2e::EndName);
+
+}  // namespace
