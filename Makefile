@@ -1,41 +1,78 @@
-# The two set-up commands of the README: `make run` and `make test`.
-# Both install what is missing, build, and then start the program or run every test.
+# SPDX-License-Identifier: MIT
+# The set-up commands of the README: `make run`, `make test` and `make install`.
+# Each installs what is missing, builds, and then starts the program, runs
+# every test or installs the program.
 TOP := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
+# The program alone, as it is installed: what `make run` and `make install` build.
+PROGRAM_BUILD := $(TOP)/build-program
+# The builds that `make test` runs the tests in.
 BUILD := $(TOP)/build
 SANITIZE_BUILD := $(TOP)/build-sanitize
+RELEASE_BUILD := $(TOP)/build-release
+CLANG_BUILD := $(TOP)/build-clang
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The program works in the directory it is started in.
-RUN_DIR ?= $(CURDIR)
+# The program works in the directory it is started in: by default one of the
+# user's own, away from the checkout, whose clean-up must not take the sets.
+RUN_DIR ?= $(HOME)/cardolog
 PREFIX ?= /usr/local
+DESTDIR ?=
+CLANGXX := $(shell command -v clang++ 2>/dev/null)
 
-PACKAGES := cmake make g++ pkg-config libncurses-dev libgtest-dev libgmock-dev googletest \
-            libvterm-dev libchafa-dev libglib2.0-dev zlib1g-dev hershey-fonts-data console-data
+# What building and running the program needs, and what its tests need besides.
+BUILD_PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev zlib1g-dev \
+                  hershey-fonts-data console-data
+TEST_PACKAGES := libgtest-dev libgmock-dev googletest libvterm-dev man-db groff-base
 
-.PHONY: all deps build run test bench install clean
+# Warnings are errors in every build the tests run in, not in the program's own.
+TEST_OPTIONS := -DCARDOLOG_WERROR=ON
 
-all: build
+.PHONY: all deps test-deps program build run test bench install clean
+
+all: program
 
 deps:
-	@sh $(TOP)/scripts/ensure-packages $(PACKAGES)
+	@sh $(TOP)/scripts/ensure-packages $(BUILD_PACKAGES)
 
-build: deps
-	@cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+test-deps:
+	@sh $(TOP)/scripts/ensure-packages $(BUILD_PACKAGES) $(TEST_PACKAGES)
+
+program: deps
+	@cmake -S $(TOP) -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=Release -DCARDOLOG_TESTS=OFF -DCARDOLOG_BENCH=OFF >/dev/null
+	@cmake --build $(PROGRAM_BUILD) -j $(JOBS)
+
+build: test-deps
+	@cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@cd "$(RUN_DIR)" && exec $(BUILD)/cardolog
+run: program
+	@mkdir -p "$(RUN_DIR)"
+	@cd "$(RUN_DIR)" && exec $(PROGRAM_BUILD)/cardolog
 
+# The plain build, the sanitizers', the optimised one a packager makes, and
+# clang's where it is installed.
 test: build
-	@cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCARDOLOG_SANITIZE=ON -DCARDOLOG_BENCH=OFF >/dev/null
+	@cmake -S $(TOP) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCARDOLOG_SANITIZE=ON -DCARDOLOG_BENCH=OFF $(TEST_OPTIONS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cmake -S $(TOP) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCARDOLOG_BENCH=OFF $(TEST_OPTIONS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+ifneq ($(CLANGXX),)
+	@cmake -S $(TOP) -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=Debug -DCARDOLOG_BENCH=OFF $(TEST_OPTIONS) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+endif
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+ifneq ($(CLANGXX),)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+else
+	@echo "clang++ is not installed: no clang build tested"
+endif
 
 bench: build
 	@$(BUILD)/cardolog_bench
 
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+install: program
+	@DESTDIR="$(DESTDIR)" cmake --install $(PROGRAM_BUILD) --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(PROGRAM_BUILD) $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD)

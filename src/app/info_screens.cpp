@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window lines are placed in the window's colours; the information texts are
 // console lines, in the console colours of the moment.
 #include "app/info_screens.h"
@@ -20,22 +21,25 @@ const char* const kEchoText[] = {
     "  browser is enough.  The README that",     "  comes with the program says where.",
 };
 
+// Where questions go: the issue tracker of the repository the program came
+// from, which the program cannot know; the clone, the man page and the
+// README tell it.
 const char* const kSupportAsk[] = {
-    " Questions about CARDOLOG, and wishes for",
-    " new features, are welcome.  Every one is",
-    " read, and good ideas find their way into",
-    " the program.  You can reach us through:",
+    " Questions about CARDOLOG and wishes for",
+    " new features are welcome: send them to",
+    " the issue tracker of the repository you",
+    " got CARDOLOG from.  To find it and ask:",
 };
 const char* const kSupportWays[] = {
-    "  the project's issue tracker,",
-    "  a pull request with your change, or",
-    "  the project's discussion pages.",
+    "  git remote get-url origin, in a clone;",
+    "  man cardolog;",
+    "  the README that comes with CARDOLOG.",
 };
 const char* const kSupportPreferred[] = {
-    " The issue tracker is preferred: there",
-    " others see your question, and the answer",
-    " helps them too.  Please give the version",
-    " you use (see Version Information).",
+    " An issue is preferred: there others see",
+    " your question, and the answer helps them",
+    " too.  Please give the version you use",
+    " (see Version Information).",
 };
 
 void WhiteOnBlue() {

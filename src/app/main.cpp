@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The command line: no arguments but --help and --version, and a terminal on
+// The command line: no arguments but --help and --version (-h, -V), and a terminal on
 // both stdin and stdout. Every way the program ends comes back here, where
 // the terminal is given back with the last screen left on it. The closing
 // message may hold a file name: it is printed with its controls escaped.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "app/startup.h"
 #include "app/version.h"
@@ -19,38 +22,67 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: cardolog [--help | --version]\n";
+constexpr const char* kUsage = "usage: cardolog [-h | --help | -V | --version]\n";
 
-void PrintHelp() {
-  std::printf(
-      "CARDOLOG %s - sorts sports trading cards into the sets you are completing.\n"
-      "\n"
-      "%s"
-      "\n"
-      "Run it in the directory that holds your set files (NAME.SET and NAME.INF).\n"
-      "It needs a terminal of at least 80 columns and 24 lines that can move the cursor.\n"
-      "Ctrl+Z suspends it; Ctrl+C and Ctrl+\\ end it.\n"
-      "\n"
-      "Environment:\n"
-      "  CARDOLOG_PACING=off  draw at full speed instead of the original display's pace\n"
-      "  NO_COLOR=1           show the monochrome screen\n"
-      "  CARDOLOG_BITMAP_FONT, CARDOLOG_GOTHIC_FONT\n"
-      "                       the title screen's font files (a PSF and a Hershey .jhf font)\n",
-      kVersion, kUsage);
+std::string HelpText() {
+  return std::string("CARDOLOG ") + kVersion +
+         " - sorts sports trading cards into the sets you are completing.\n"
+         "\n" +
+         kUsage +
+         "\n"
+         "Run it in the directory that holds your set files. It needs a terminal of at\n"
+         "least 80 columns and 24 lines that can move the cursor.\n"
+         "\n"
+         "Keys:\n"
+         "  arrows, + -, keypad 2 4 6 8  move the light bar (Alt+\\ and Alt+. as + and 4)\n"
+         "  Enter                  take the item under the bar; end a typed line\n"
+         "  Esc                    leave the menu (in the main menu: quit); clear a line\n"
+         "  Backspace              take back the last character typed\n"
+         "  Ctrl+D, Ctrl+F         type the next character, or the rest, of the last line\n"
+         "  F1, F2                 in the file selector: show the list again; leave it\n"
+         "  Ctrl+Z                 suspend (fg brings it back)\n"
+         "  Ctrl+C, Ctrl+\\         end the program (exit status 130, 131)\n"
+         "  mouse                  click an item or a name to take it, wheel to move\n"
+         "\n"
+         "Environment:\n"
+         "  CARDOLOG_PRINTER       where the reports go: a device, a file or |COMMAND\n"
+         "                         (default: the file LPT1.PRN)\n"
+         "  CARDOLOG_MOUSE=off     leave the mouse to the terminal's own text selection\n"
+         "  CARDOLOG_PACING=off    draw at full speed, not at the original display's pace\n"
+         "  CARDOLOG_SYMBOLS=sextant  a finer title picture, where the font has sextants\n"
+         "  NO_COLOR=1             show the monochrome screen\n"
+         "  TERM                   must name the terminal, or function keys are not known\n"
+         "  CARDOLOG_BITMAP_FONT, CARDOLOG_GOTHIC_FONT\n"
+         "                         the title screen's fonts (a PSF and a Hershey .jhf)\n"
+         "  LC_ALL, LANG           a UTF-8 locale shows lines and the title picture\n"
+         "\n"
+         "Files, in the current directory:\n"
+         "  NAME.SET               a set's counts, one 16-bit record per card number\n"
+         "  NAME.INF               the set's full name and the number of sets to complete\n"
+         "  NAME.TXT               the card list written by \"Export Card List\"\n"
+         "  LPT1.PRN               the reports, when CARDOLOG_PRINTER names no printer\n"
+         "  .cardolog-*.tmp        a file being written anew, renamed when complete\n"
+         "\n"
+         "More in the manual: man cardolog (in the source tree: man ./cardolog.1).\n";
+}
+
+// As GNU tools do, an answer that did not reach its reader is a failure.
+int Answer(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "cardolog: write error: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The first argument answers; what follows a --help or --version is not looked at.
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      PrintHelp();
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("cardolog %s\n", kVersion);
-      return 0;
-    }
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") return Answer(HelpText());
+    if (first == "--version" || first == "-V") return Answer(std::string("cardolog ") + kVersion + "\n");
     std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
     return 2;
   }
@@ -69,7 +101,7 @@ int main(int argc, char** argv) {
     RunProgram();
   } catch (const program::ProgramEnd& end) {
     code = end.code;
-    message = end.message;
+    message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
     bySignal = end.bySignal;
   } catch (const std::exception& e) {
     code = 70;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos_errors.h"
 #include "platform/file_names.h"
@@ -16,14 +17,20 @@
 
 namespace dosfile {
 
-void Fail(int code, std::string_view operation, std::string_view name) {
+namespace {
+
+[[noreturn]] void FailBecause(int code, std::string_view operation, std::string_view name, int err) {
   std::string place(operation);
-  if (!name.empty()) place += " " + std::string(name);
-  program::RunError(code, place);
+  if (!name.empty()) place.append(" ").append(name);
+  program::RunError(code, place, err != 0 ? std::strerror(err) : "");
 }
 
+}  // namespace
+
+void Fail(int code, std::string_view operation, std::string_view name) { FailBecause(code, operation, name, 0); }
+
 void FailErrno(int err, std::string_view operation, std::string_view name) {
-  Fail(DosErrorFromErrno(err), operation, name);
+  FailBecause(DosErrorFromErrno(err), operation, name, err);
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
@@ -36,7 +43,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
-  if (fd < 0 && errno == ENXIO) Fail(5, operation, name);
+  if (fd < 0 && errno == ENXIO) FailBecause(5, operation, name, ENXIO);
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {

@@ -7,7 +7,8 @@
 
 namespace dosfile {
 
-// "Runtime error CODE at OPERATION NAME".
+// "Runtime error CODE at OPERATION NAME". FailErrno gives the DOS code of
+// err, and err's text as the reason of the line on stderr.
 [[noreturn]] void Fail(int code, std::string_view operation, std::string_view name);
 [[noreturn]] void FailErrno(int err, std::string_view operation, std::string_view name);
 

@@ -12,17 +12,17 @@ namespace {
 volatile std::sig_atomic_t noted_signal = 0;
 }
 
-void RunError(int code, std::string_view place) {
+void RunError(int code, std::string_view place, std::string_view reason) {
   const std::string head = "Runtime error " + std::to_string(code) + " at ";
   // The place names a file: its bytes are shown as the file selector shows
   // them, and none of them acts as a console control.
   console::Write(head);
   console::WriteGlyphs(filename::Shown(place));
   console::WriteLine();
-  throw ProgramEnd{code, head + std::string(place)};
+  throw ProgramEnd{code, head + std::string(place), false, std::string(reason)};
 }
 
-void Halt(int code) { throw ProgramEnd{code, {}}; }
+void Halt(int code) { throw ProgramEnd{code, {}, false, {}}; }
 
 void NoteSignal(int signal) { noted_signal = signal; }
 
@@ -30,7 +30,7 @@ void CheckSignals() {
   const int signal = noted_signal;
   if (signal != 0) {
     noted_signal = 0;
-    throw ProgramEnd{128 + signal, {}, true};
+    throw ProgramEnd{128 + signal, {}, true, {}};
   }
 }
 

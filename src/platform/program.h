@@ -12,11 +12,14 @@ struct ProgramEnd {
   int code;
   std::string message;  // "Runtime error N at PLACE", or empty; PLACE as raw bytes, see printable.h
   bool bySignal = false;  // an end signal (or its key): the user wants out now
+  // The system's words for the failure (strerror), or empty. Only the line
+  // on stderr carries it: the screen shows what the original showed.
+  std::string reason;
 };
 
 // "Runtime error N at PLACE" through the console, PLACE (which may hold a file
-// name) as glyphs, then the end with exit code N.
-[[noreturn]] void RunError(int code, std::string_view place);
+// name) as glyphs, then the end with exit code N and the reason.
+[[noreturn]] void RunError(int code, std::string_view place, std::string_view reason = {});
 // The end with an exit code and nothing said.
 [[noreturn]] void Halt(int code);
 

@@ -13,8 +13,10 @@ std::string Sgr(const attrmap::TermAttr& a) {
   if (a.blink) s += ";5";
   if (a.reverse) s += ";7";
   if (a.invisible) s += ";8";
-  if (a.fg >= 0) s += a.fg < 8 ? ";" + std::to_string(30 + a.fg) : ";" + std::to_string(90 + a.fg - 8);
-  if (a.bg >= 0) s += ";" + std::to_string(40 + (a.bg & 7));
+  // Appended piece by piece: GCC 12 at -O3 takes ";" + a temporary for an
+  // overlapping copy and warns.
+  if (a.fg >= 0) s.append(";").append(std::to_string(a.fg < 8 ? 30 + a.fg : 90 + a.fg - 8));
+  if (a.bg >= 0) s.append(";").append(std::to_string(40 + (a.bg & 7)));
   return s + "m";
 }
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "app/info_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "golden.h"
 #include "machine.h"
 #include "open_test_set.h"
 #include "platform/console.h"
@@ -55,6 +57,13 @@ TEST(InfoScreens, TextInYellowInsideTheInteriorAndThePromptOnTheLastLine) {
     EXPECT_EQ(TextFrom(s.pressRow, 16, 59).find(s.press), 15u) << s.name;
     EXPECT_EQ(AttrAt(s.pressRow, 31), 0x1F) << s.name << ": the prompt is in the window's colours";
   }
+}
+
+// The support screen names the ways to find where questions go.
+TEST(InfoScreens, SupportScreenAsAGoldenDump) {
+  StartMachine();
+  EXPECT_TRUE(StopsWaiting(ShowSupportInfo));
+  ExpectGolden("support_screen", ScreenDump());
 }
 
 TEST(InfoScreens, EachLeavesItsConsoleColours) {

@@ -150,7 +150,9 @@ std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const 
   if (pid == 0) {
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(streams.stdinTerminal ? ptySlave : devNull, STDIN_FILENO);
-    dup2(streams.stdoutTerminal ? ptySlave : outPipe[1], STDOUT_FILENO);
+    const int outFile = streams.stdoutFile != nullptr ? open(streams.stdoutFile, O_WRONLY | O_CLOEXEC) : -1;
+    if (streams.stdoutFile != nullptr && outFile < 0) _exit(126);
+    dup2(streams.stdoutTerminal ? ptySlave : outFile >= 0 ? outFile : outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (chdir(workdir.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());

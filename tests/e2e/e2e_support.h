@@ -72,7 +72,8 @@ struct Captured {
 
 struct Streams {
   bool stdinTerminal = false;   // else /dev/null
-  bool stdoutTerminal = false;  // else a pipe; stderr is always a pipe
+  bool stdoutTerminal = false;  // else a pipe, or stdoutFile; stderr is always a pipe
+  const char* stdoutFile = nullptr;  // a file opened for writing as stdout, such as /dev/full
 };
 
 // Runs CARDOLOG in workdir with TERM=xterm-256color; nullopt when it does

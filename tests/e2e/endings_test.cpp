@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,20 +140,32 @@ TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
   EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
 }
 
+// What --help must name: every key, environment variable and file a user
+// meets, so that no new one is left out of it.
+const std::vector<std::string> kHelpNames = {
+    "Enter", "Esc", "Alt+\\", "Ctrl+D", "Ctrl+F", "Ctrl+Z", "Ctrl+C", "F1", "F2",
+    "CARDOLOG_PRINTER", "CARDOLOG_MOUSE", "CARDOLOG_PACING", "CARDOLOG_SYMBOLS", "NO_COLOR", "TERM", "CARDOLOG_BITMAP_FONT",
+    "CARDOLOG_GOTHIC_FONT", "NAME.SET", "NAME.INF", "NAME.TXT", "LPT1.PRN", ".cardolog-", "cardolog.1"};
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> args;
   int exitCode;
   const char* outStart;  // the start of stdout; nullptr: stdout must be empty
   bool errorLine;        // exactly one line on stderr, else nothing
+  const char* errHas = "";                   // a text the stderr line holds
+  const std::vector<std::string>* outHas = nullptr;  // texts stdout holds
+  const char* stdoutFile = nullptr;          // stdout on this file instead of a pipe
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, AnswersWithoutTakingTheTerminal) {
   const CommandLineCase& c = GetParam();
   e2e::TempDir dir;
-  const auto run = e2e::RunCaptured(c.args, dir.path);
+  const auto run = e2e::RunCaptured(c.args, dir.path, {.stdoutFile = c.stdoutFile});
   ASSERT_TRUE(run.has_value()) << "did not end";
   EXPECT_TRUE(run->status.exited);
   EXPECT_EQ(run->status.code, c.exitCode);
@@ -162,21 +175,40 @@ TEST_P(CommandLine, AnswersWithoutTakingTheTerminal) {
     EXPECT_EQ(run->out.rfind(c.outStart, 0), 0u) << run->out;
     EXPECT_EQ(run->out.back(), '\n');
   }
+  if (c.outHas != nullptr) {
+    for (const std::string& text : *c.outHas) EXPECT_NE(run->out.find(text), std::string::npos) << text;
+  }
   if (c.errorLine) {
     ASSERT_FALSE(run->err.empty());
     EXPECT_EQ(run->err.find('\n'), run->err.size() - 1) << run->err;
+    EXPECT_EQ(run->err.rfind("cardolog: ", 0), 0u) << run->err;
+    EXPECT_NE(run->err.find(c.errHas), std::string::npos) << run->err;
   } else {
     EXPECT_EQ(run->err, "");
   }
 }
 
+constexpr const char* kHelpStart = "CARDOLOG 2.01 - ";
+constexpr const char* kVersionLine = "cardolog 2.01\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
-    ::testing::Values(CommandLineCase{"Version", {"--version"}, 0, "cardolog 2.01\n", false},
-                      CommandLineCase{"Help", {"--help"}, 0, "CARDOLOG 2.01", false},
-                      CommandLineCase{"Unknown", {"--bogus"}, 2, nullptr, true},
-                      CommandLineCase{"Operand", {"cards.set"}, 2, nullptr, true},
-                      CommandLineCase{"TwoOptions", {"--help", "--version"}, 2, nullptr, true}),
+    ::testing::Values(
+        CommandLineCase{"Version", {"--version"}, 0, kVersionLine, false},
+        CommandLineCase{"ShortVersion", {"-V"}, 0, kVersionLine, false},
+        CommandLineCase{"Help", {"--help"}, 0, kHelpStart, false, "", &kHelpNames},
+        CommandLineCase{"ShortHelp", {"-h"}, 0, kHelpStart, false, "", &kHelpNames},
+        // The first option answers, as with GNU tools.
+        CommandLineCase{"HelpThenVersion", {"--help", "--version"}, 0, kHelpStart, false},
+        CommandLineCase{"VersionThenHelp", {"-V", "-h"}, 0, kVersionLine, false},
+        CommandLineCase{"Unknown", {"--bogus"}, 2, nullptr, true, "'--bogus'"},
+        CommandLineCase{"UnknownThenHelp", {"-x", "--help"}, 2, nullptr, true, "'-x'"},
+        CommandLineCase{"Operand", {"cards.set"}, 2, nullptr, true, "'cards.set'"},
+        // An answer that could not be written is a failure, said on stderr.
+        CommandLineCase{"HelpOnAFullDisk", {"--help"}, 1, nullptr, true, "write error: No space left on device",
+                        nullptr, "/dev/full"},
+        CommandLineCase{"VersionOnAFullDisk", {"-V"}, 1, nullptr, true, "write error: No space left on device",
+                        nullptr, "/dev/full"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return std::string(param.param.name); });
 
 // Without a terminal on both sides the program says so on stderr and leaves

@@ -133,10 +133,19 @@ TEST(Durability, AKilledProgramLosesNoFiledCard) {
   EXPECT_EQ(counts[7], 1);
 }
 
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 // A failed file operation ends the program with its DOS error code after the
-// terminal has been given back; the message stays on the last screen.
+// terminal has been given back; the message stays on the last screen as the
+// original showed it, and the line on stderr adds the system's reason.
 TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
-  e2e::Session session;
+  e2e::TempDir errDir;
+  e2e::Launch launch;
+  launch.stderrFile = errDir.path + "/stderr";
+  e2e::Session session(launch);
   std::remove((session.dir.path + "/CARDS.INF").c_str());
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(e2e::ChooseTheSet(t)) << t.ScreenText();
@@ -146,13 +155,21 @@ TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
   EXPECT_EQ(status->code, 2);
   EXPECT_FALSE(t.OnAltScreen());
   EXPECT_TRUE(t.CursorVisible());
-  EXPECT_NE(t.FindRow("Runtime error 2 at open CARDS.INF"), 0) << t.ScreenText();
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  const std::string shown = "Runtime error 2 at open CARDS.INF";
+  EXPECT_EQ(t.AltScreenAtLeave()->RowText(1), shown + std::string(80 - shown.size(), ' '))
+      << t.AltScreenAtLeave()->Text();
+  EXPECT_EQ(ReadWhole(launch.stderrFile), shown + " (No such file or directory)\n");
 }
 
 // An info file that is a FIFO would hold the program in open() for good, deaf
-// to Ctrl+C and SIGTERM; it is refused at once instead.
+// to Ctrl+C and SIGTERM; it is refused at once instead. The program refused
+// it, not the system, so the line has no reason.
 TEST(RunTimeError, AnInfoFileThatIsAFifoEndsWithError5AtOnce) {
-  e2e::Session session;
+  e2e::TempDir errDir;
+  e2e::Launch launch;
+  launch.stderrFile = errDir.path + "/stderr";
+  e2e::Session session(launch);
   const std::string info = session.dir.path + "/CARDS.INF";
   std::remove(info.c_str());
   ASSERT_EQ(mkfifo(info.c_str(), 0666), 0);
@@ -163,7 +180,10 @@ TEST(RunTimeError, AnInfoFileThatIsAFifoEndsWithError5AtOnce) {
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 5);
   EXPECT_FALSE(t.OnAltScreen());
-  EXPECT_NE(t.FindRow("Runtime error 5 at open CARDS.INF"), 0) << t.ScreenText();
+  ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+  EXPECT_EQ(t.AltScreenAtLeave()->RowText(1).rfind("Runtime error 5 at open CARDS.INF ", 0), 0u)
+      << t.AltScreenAtLeave()->Text();
+  EXPECT_EQ(ReadWhole(launch.stderrFile), "Runtime error 5 at open CARDS.INF\n");
 }
 
 // A set whose name holds terminal controls (here: set the window title, ring
@@ -192,9 +212,8 @@ TEST(RunTimeError, AFileNameWithTerminalControlsNeverReachesTheTerminalRaw) {
   EXPECT_EQ(t.AltScreenAtLeave()->RowText(1).rfind("Runtime error 2 at open \u2190]0;pwned\u2022\u2190[31mX.INF ", 0), 0u)
       << t.AltScreenAtLeave()->Text();
 
-  std::ifstream in(launch.stderrFile, std::ios::binary);
-  const std::string err((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(err, "Runtime error 2 at open \\033]0;pwned\\a\\033[31mX.INF\n");
+  const std::string err = ReadWhole(launch.stderrFile);
+  EXPECT_EQ(err, "Runtime error 2 at open \\033]0;pwned\\a\\033[31mX.INF (No such file or directory)\n");
   EXPECT_EQ(err.find('\x1b'), std::string::npos);
   EXPECT_EQ(err.find('\a'), std::string::npos);
 }

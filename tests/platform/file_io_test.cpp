@@ -12,12 +12,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "machine.h"
+#include "platform/dos_errors.h"
 #include "platform/record_files.h"
 #include "platform/text_files.h"
 #include "scratch_dir.h"
@@ -195,6 +197,48 @@ TEST_F(RegularFiles, CheckWritableChangesNothingAndRefusesAMissingFile) {
   EXPECT_EQ(dir_.Get("CARDS.INF"), "Topps\r\n2\r\n");
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::CheckWritable(dir_ / "OTHER.INF", "open"); }), 2);
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"CARDS.INF"});
+}
+
+// Where the system said why it failed, its words go with the end, for the
+// line on stderr; the screen shows the line as the original did, without them.
+TEST_F(RegularFiles, TheSystemsReasonGoesWithTheEndAndNotOnTheScreen) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int code;
+    std::string place;
+    std::string reason;
+  };
+  const std::string missing = dir_ / "NONE.INF";
+  const Case cases[] = {
+      {"a missing file", [&] { dosfile::TextFile f; dosfile::OpenRead(f, missing); }, 2, "open " + missing,
+       "No such file or directory"},
+      {"a full disk", [] { dosfile::FailErrno(ENOSPC, "write", "CARDS.SET"); }, 101, "write CARDS.SET",
+       "No space left on device"},
+      {"an errno without a DOS code", [] { dosfile::FailErrno(EPROTO, "close", "CARDS.SET"); }, 162,
+       "close CARDS.SET", "Protocol error"},
+      {"a place without a name", [] { dosfile::FailErrno(EIO, "sync directory", ""); }, 162, "sync directory",
+       "Input/output error"},
+      // The program refuses these itself: the system gave no reason.
+      {"a directory as a file", [&] { dosfile::TextFile f; dosfile::OpenRead(f, dir_.path); }, 5,
+       "open " + dir_.path, ""},
+      {"a read past the end", [] { dosfile::Fail(dosfile::kDiskReadError, "read", "CARDS.SET"); }, 100,
+       "read CARDS.SET", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMachine();
+    const std::string line = "Runtime error " + std::to_string(c.code) + " at " + c.place;
+    try {
+      c.fail();
+      ADD_FAILURE() << "no end";
+    } catch (const program::ProgramEnd& end) {
+      EXPECT_EQ(end.code, c.code);
+      EXPECT_EQ(end.message, line);
+      EXPECT_EQ(end.reason, c.reason);
+    }
+    EXPECT_EQ(RowBytes(1, 1, static_cast<int>(line.size()) + 1), line + " ");
+  }
 }
 
 TEST_F(RegularFiles, CheckWritableRefusesAReadOnlyFile) {

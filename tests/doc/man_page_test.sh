@@ -1,0 +1,24 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The man page formats without a single warning from groff or man.
+# Exit status 77 (a skip for ctest) where man or groff is not installed.
+set -u
+page=$1
+if ! command -v man >/dev/null 2>&1 || ! command -v groff >/dev/null 2>&1; then
+  echo "skipped: man and groff are needed to check $page (Debian: man-db, groff-base)"
+  exit 77
+fi
+[ -r "$page" ] || { echo "cannot read $page"; exit 1; }
+warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+if [ -n "$warnings" ]; then
+  printf '%s\n' "$warnings"
+  exit 1
+fi
+# A page that formats to nothing would warn of nothing either.
+text=$(MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES; do
+  if ! printf '%s\n' "$text" | grep -qx "$section"; then
+    echo "$page has no $section section"
+    exit 1
+  fi
+done
