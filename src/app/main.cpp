@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The command line: no arguments but --help and --version (-h, -V), and a terminal on
-// both stdin and stdout. Every way the program ends comes back here, where
+// The command line: --help and --version (-h, -V), the shell's commands
+// (shell_commands.h), or nothing and a terminal on both stdin and stdout. Every way the program ends comes back here, where
 // the terminal is given back with the last screen left on it. The closing
 // message may hold a file name: it is printed with its controls escaped.
 #include <unistd.h>
@@ -11,7 +11,9 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/shell_commands.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "platform/printable.h"
@@ -22,13 +24,16 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: cardolog [-h | --help | -V | --version]\n";
+constexpr const char* kUsage = "usage: cardolog [-h | --help | -V | --version | COMMAND SET ...]\n";
 
 std::string HelpText() {
   return std::string("CARDOLOG ") + kVersion +
          " - sorts sports trading cards into the sets you are completing.\n"
          "\n" +
          kUsage +
+         "\n"
+         "Commands, for the shell (no terminal needed; SET is NAME, NAME.SET or a path):\n" +
+         ShellCommandUsage() +
          "\n"
          "Run it in the directory that holds your set files. It needs a terminal of at\n"
          "least 80 columns and 24 lines that can move the cursor.\n"
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
     const std::string_view first = argv[1];
     if (first == "--help" || first == "-h") return Answer(HelpText());
     if (first == "--version" || first == "-V") return Answer(std::string("cardolog ") + kVersion + "\n");
+    if (IsShellCommand(first)) return RunShellCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
     return 2;
   }

@@ -17,6 +17,7 @@
 #include "app/text_limits.h"
 #include "cards/filing.h"
 #include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "platform/headless.h"
 #include "platform/printable.h"
 #include "platform/printer.h"
@@ -79,7 +80,9 @@ std::string SetFileNameFor(std::string_view set) {
 
 // Opens the set; false (after saying so on stderr) when another CARDOLOG has it.
 bool OpenTheSet(std::string_view set) {
-  SetFileName = SetFileNameFor(set);
+  // The entry's own spelling, as the file selector lists it: the reports and
+  // the card list name the set by it.
+  SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
   if (OpenSet()) return true;
   std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
                printable::Escaped(SetFileName).c_str());
@@ -228,7 +231,8 @@ int RunShellCommand(const std::vector<std::string>& args) {
       CloseSetFile();
     } catch (const program::ProgramEnd&) {
     }
-    if (!end.message.empty()) std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(end.message).c_str());
+    const std::string message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
+    if (!message.empty()) std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(message).c_str());
   }
   return code;
 }

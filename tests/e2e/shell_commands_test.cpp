@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+// The collection from the shell: status, add, print and export on the real
+// binary, with no terminal, checked against the files and against what the
+// screens write for the same set.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "long_runs.h"
+
+namespace {
+
+using e2e::ReadFile;
+using e2e::WriteFile;
+using ptyterm::PtyTerminal;
+
+// The set T: ten cards with counts 0 1 2 3 3 1 0 2 3 1, for three sets.
+void WriteTestSet(const std::string& dir) {
+  const int counts[] = {0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1};
+  std::string records;
+  for (const int c : counts) records += std::string{static_cast<char>(c), '\0'};
+  WriteFile(dir + "/T.SET", records);
+  WriteFile(dir + "/T.INF", "Topps 1990\r\n3\r\n");
+}
+
+std::vector<int> CountsOf(const std::string& path) { return e2e::Counts(path); }
+
+// The program with a shell line's stdin; stdout, stderr and the exit status.
+struct Shell {
+  std::string out, err;
+  int code = -1;
+};
+Shell RunWithInput(const std::string& dir, const std::string& args, const std::string& input) {
+  const std::string in = dir + "/.stdin", out = dir + "/.stdout", err = dir + "/.stderr";
+  WriteFile(in, input);
+  const std::string line = "cd '" + dir + "' && env -u TERM '" CARDOLOG_BINARY "' " + args + " <'" + in + "' >'" + out +
+                           "' 2>'" + err + "'";
+  Shell shell;
+  const int status = std::system(line.c_str());
+  shell.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  shell.out = ReadFile(out);
+  shell.err = ReadFile(err);
+  return shell;
+}
+
+Shell RunCommand(const std::string& dir, const std::string& args) { return RunWithInput(dir, args, ""); }
+
+TEST(ShellStatus, TheSetAtAGlance) {
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  for (const char* name : {"T", "t.set", "T.SET"}) {
+    SCOPED_TRACE(name);
+    const Shell s = RunCommand(dir.path, std::string("status ") + name);
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(s.out,
+              "set name:  Topps 1990\n"
+              "set file:  T.SET\n"
+              "cards:     10\n"
+              "sets:      3\n"
+              "\n"
+              "set      held      of  percent  missing\n"
+              "1           8      10    80.0%        2\n"
+              "2           5      10    50.0%        5\n"
+              "3           3      10    30.0%        7\n"
+              "all         3      10    30.0%        7\n");
+  }
+}
+
+// Each number in the forms the screens take, filed by their rule, written
+// through; the refused ones leave the file alone and make the status 3.
+TEST(ShellAdd, NumbersAreFiledByTheScreensRule) {
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  const Shell s = RunCommand(dir.path, "add T 1 '  1' +7 '$0A' 4 11 -1 1");
+  EXPECT_EQ(s.code, 3) << s.err;
+  EXPECT_EQ(s.out,
+            "1         FILE into set #1\n"
+            "  1       FILE into set #2\n"
+            "+7        FILE into set #1\n"
+            "$0A       FILE into set #2\n"
+            "4         DISCARD, in all sets\n"
+            "11        refused: not a card of this set\n"
+            "-1        refused: not a card of this set\n"
+            "1         FILE into set #3\n");
+  EXPECT_EQ(CountsOf(dir.path + "/T.SET"), (std::vector<int>{0, 3, 1, 2, 3, 3, 1, 1, 2, 3, 2}));
+}
+
+// Without numbers, one per line from standard input (CR LF lines too), up
+// to a line "X"; every number taken is status 0.
+TEST(ShellAdd, ALineListFromStandardInput) {
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  const Shell s = RunWithInput(dir.path, "add T", "7\r\n7\n$01\nX\n2\n");
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(s.out, "7         FILE into set #1\n7         FILE into set #2\n$01       FILE into set #1\n");
+  EXPECT_EQ(CountsOf(dir.path + "/T.SET"), (std::vector<int>{0, 1, 1, 2, 3, 3, 1, 2, 2, 3, 1}));
+}
+
+// The pages the Printer menu sends and the card list "Export Card List"
+// writes, for the same set, byte for byte.
+TEST(ShellPrintAndExport, TheBytesTheScreensWrite) {
+  e2e::Launch launch;
+  launch.withSet = false;
+  launch.env = {{"CARDOLOG_PRINTER", "printed.prn"}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  e2e::WriteSet(session.dir.path, 40, 3, 1);
+  WriteFile(session.dir.path + "/CARDS.SET", ReadFile(session.dir.path + "/CARDS.SET").replace(10, 2, "\x03\x00", 2));
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(e2e::StartReport(t, e2e::Report::Missing, &why)) << why;
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Printing for Set #") == 0 && t.FindRow("[ PRINTER MENU ]") != 0; }))
+      << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("[ PRINTER MENU ]") == 0; }));
+  t.PumpUntilQuiet(50);
+  // The Utilities menu's "Export Card List".
+  for (int i = 0; i < 2; ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("UTILITY MENU")) << t.ScreenText();
+  for (int i = 0; i < 3; ++i) t.PressKey(VTERM_KEY_DOWN);
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Press a key when ready.")) << t.ScreenText();
+  t.TypeChar(' ');
+  ASSERT_TRUE(t.WaitForText("Done!  Press a key.")) << t.ScreenText();
+  t.TypeChar(' ');
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG"));
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitForExit().has_value());
+
+  const std::string printed = ReadFile(session.dir.path + "/printed.prn");
+  const std::string exported = ReadFile(session.dir.path + "/CARDS.TXT");
+  ASSERT_FALSE(printed.empty());
+  ASSERT_FALSE(exported.empty());
+  const Shell print = RunCommand(session.dir.path, "print missing CARDS");
+  EXPECT_EQ(print.code, 0) << print.err;
+  EXPECT_EQ(print.out, printed);
+  const Shell exportCommand = RunCommand(session.dir.path, "export cards");
+  EXPECT_EQ(exportCommand.code, 0) << exportCommand.err;
+  EXPECT_EQ(exportCommand.out, exported);
+  EXPECT_EQ(ReadFile(session.dir.path + "/printed.prn"), printed) << "the command printed to the printer";
+  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.TXT"), exported) << "the command wrote the export file";
+}
+
+// A set the program has open is refused with status 4; its file stays.
+TEST(ShellCommands, ASetOpenInTheProgramIsRefused) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  const std::string before = ReadFile(session.dir.path + "/CARDS.SET");
+  for (const char* args : {"add CARDS 3", "status CARDS", "export CARDS", "print inventory CARDS"}) {
+    SCOPED_TRACE(args);
+    const Shell s = RunCommand(session.dir.path, args);
+    EXPECT_EQ(s.code, 4);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, "cardolog: CARDS.SET is open in another CARDOLOG; close it there first\n");
+  }
+  EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), before);
+}
+
+// Failures are the screens' run-time errors, as one line with the reason;
+// wrong words are usage errors.
+TEST(ShellCommands, ErrorsAndUsage) {
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  WriteFile(dir.path + "/NOINFO.SET", std::string(6, '\0'));
+  struct Case {
+    const char* args;
+    int code;
+    const char* err;  // the start of stderr
+  };
+  const Case cases[] = {
+      {"status NOINFO", 2, "cardolog: Runtime error 2 at open NOINFO.INF (No such file or directory)\n"},
+      {"add NOPE 1", 2, "cardolog: Runtime error 2 at open NOPE.SET (No such file or directory)\n"},
+      {"print T", 2, "cardolog: print takes inventory or missing, and a set\n"},
+      {"print everything T", 2, "cardolog: print takes inventory or missing, and a set\n"},
+      {"status", 2, "cardolog: status takes one set\n"},
+      {"export T T", 2, "cardolog: export takes one set\n"},
+      {"add", 2, "cardolog: add takes a set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Shell s = RunCommand(dir.path, c.args);
+    EXPECT_EQ(s.code, c.code);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err.rfind(c.err, 0), 0u) << s.err;
+  }
+  EXPECT_EQ(CountsOf(dir.path + "/T.SET"), (std::vector<int>{0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1}));
+}
+
+}  // namespace
