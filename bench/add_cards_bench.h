@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cards per second through AddCards, beside the bare record I/O it rests on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benches share: a clock, a scratch directory, order statistics and
 // the bench process's own peak memory. Benches measure and print; they judge
 // nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full inventory report of a large set, beside the bare reads it rests on.
 #pragma once
 

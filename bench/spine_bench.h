@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine's figures: terminal bytes, MenuSelect key cost, start-up times.
 #pragma once
 

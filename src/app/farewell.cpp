@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/farewell.h"
 
 #include "ui/attr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window stack holds exactly the header and the menu window whenever
 // control is back in the loop; every operation closes what it opened.
 #include "app/main_menu.h"

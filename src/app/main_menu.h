@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen (a header window above the menu window) and its menu loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operation behind each of the main menu's items 1 to 7.
 #include "app/main_menu_items.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Digits are gathered in an unsigned 32-bit value, so a hexadecimal text can
 // fill all 32 bits; the sign is applied last, in 32-bit wrapping arithmetic.
 #include "app/parse_number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one conversion of typed text (and of the info file's second line) into
 // a number. Strict: the text is a whole number from its first non-blank
 // character to its last, or the result is 0.

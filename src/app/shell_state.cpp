@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/shell_state.h"
 
 #include "platform/video.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What ties the menus and operations together, for the whole run.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program from start-up to its end, on whatever machine the platform set up.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations behind the sub-menus' items.
 #include "app/sub_menu_actions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations behind the sub-menus' items (all but "Exit back").
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry into a sub-menu starts on its start item; while it stays open
 // the bar remembers its last choice. The last item and Esc leave.
 #include "app/sub_menus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/system_state.h"
 
 #include "app/parse_number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text variable of the system has a maximum length; a longer value,
 // assigned or typed, is cut to it.
 #pragma once

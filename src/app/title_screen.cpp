@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key read here is only the first half of an extended key: its scan code
 // stays in the keyboard for the next reader, which is the file selector.
 #include "app/title_screen.h"

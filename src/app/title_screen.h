@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen shown once at start-up.
 #pragma once
 

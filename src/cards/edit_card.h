@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Edit Card or Cards": one card's count raised or lowered by one copy,
 // within its limits, written back, and shown until a key is pressed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a PC attribute byte to what a terminal can show. The PC orders its
 // colours blue-green-red, terminals red-green-blue; bright backgrounds do not
 // exist because bit 7 is the blink bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device behind the text memory and the keyboard: a real terminal, or the
 // headless stand-in that tests use. Only the platform layer sees this.
 #pragma once

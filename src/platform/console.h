@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: a window of the text screen with a cursor and current colours,
 // through which prompts, typed echo and progress lines are written. Cursor
 // positions count from the console window's top-left cell, (1, 1).

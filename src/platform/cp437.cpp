@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph table follows IBM's code page 437 with the PC's pictures for the
 // control range. The ASCII stand-ins keep frames recognisable as + - | =.
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437: the one table between screen bytes and Unicode.
 // Every byte 0..255 has a glyph (0 shows as a space, 1..31 and 127 as their
 // PC pictures), so no screen byte can ever reach a terminal as a control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the text memory reaches the screen, and at what pace. Every cell the
 // window toolkit transfers costs one horizontal retrace of the original
 // display (about 63.6 us of virtual time); whenever a frame's worth of that

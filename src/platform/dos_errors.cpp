@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several errno values share one DOS code: DOS knew fewer ways to fail, and a
 // user of the original saw only these numbers.
 #include "platform/dos_errors.h"

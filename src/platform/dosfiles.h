@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files as the program expects them from DOS: record files, text files and
 // the operations by name, with case-insensitive names and every failure
 // ending the program through program::RunError with its DOS error number.

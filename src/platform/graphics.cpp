@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics state for one run: the fonts are loaded by InitGraph and kept
 // until CloseGraph; `showing` is true exactly while the device shows the
 // picture instead of the text memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics library the title screen uses: the CGA high-resolution mode
 // (640 x 200, one bit per pixel) with the 8 x 8 bitmap font and a stroked
 // gothic font. Between InitGraph and RestoreCrtMode the device shows the

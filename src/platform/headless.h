@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless machine for tests: keys come from a script, the screen is the
 // text memory itself, drawing is not paced. Pictures are shown only when the
 // options allow them; each Present while one is shown keeps a copy of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blocks are rounded up to 8 bytes. The free list is kept sorted by offset so
 // that a released block merges with the free blocks on either side.
 #include "platform/heap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heap that window images and the file selector's screen copy come from:
 // a fixed budget, first-fit blocks, neighbours merged when freed. It can run
 // out, as the original's could: "Not enough heap space!" and run-time error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries are read line by line; the vertex count says how many more
 // characters an entry needs, so a wrapped entry is joined before parsing.
 #include "platform/hershey_font.h"

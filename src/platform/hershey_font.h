@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Hershey vector font in the .jhf text format: one glyph per entry for the
 // characters 32, 33, ... in order. Each entry holds a 5-column number, a
 // 3-column vertex count (the bounds pair included), the left and right bounds

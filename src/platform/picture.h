@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics screen: the CGA high-resolution mode's 640 x 200 pixels, one
 // bit each (0 black, 1 white). Pixels outside the picture read as 0 and are
 // never written, so drawing clips at the border.

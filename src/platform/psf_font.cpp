@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the whole file through zlib, which passes an uncompressed file
 // through unchanged. Only single code points of the Unicode table are kept:
 // a sequence (a base with combining marks) names no character of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Linux console font (PSF1 or PSF2, plain or gzip-compressed), read whole.
 // Glyphs are found by Unicode through the font's own Unicode table; a font
 // without one is taken to be in code page order 0..N-1 of Unicode itself.

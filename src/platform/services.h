@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Brings every platform service to its power-on state.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real terminal behind the text memory and the keyboard.
 #pragma once
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's video state as the program expects it: the text memory of the
 // adapter, the BIOS video mode, the equipment byte and the cursor shape word.
 // Upper layers reach cells only through the window toolkit's cell layer, the

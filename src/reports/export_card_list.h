@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Export Card List": the card list of the open set as the text file
 // BaseName.TXT, a line per card with a three-character cell per set to
 // complete: "X  " where that set holds the card, three blanks where it does not.

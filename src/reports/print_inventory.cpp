@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reports/print_inventory.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unlike the inventory it first blanks the console window (the Printer
 // menu's interior), sets no console colour for its progress lines, and
 // leaves the console background red when it has printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file picker: the names matching a wildcard template in pages of up to
 // 60 (four columns of 15), a pointer moved with the arrow keys over the page
 // on the screen, Enter (or Esc) to take a name, F1 to start again, F2 to

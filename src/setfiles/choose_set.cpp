@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setfiles/choose_set.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the set to work with: the start screen, the file selector over
 // "*.set", and what each of the selector's outcomes leads to. Every pass
 // closes its own start screen, so the window stack is the same afterwards.

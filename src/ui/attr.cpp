@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/attr.h"
 
 uint8_t MakeAttr(int fg, int bg) {

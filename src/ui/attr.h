@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Attribute bytes: foreground in bits 0-3, background in bits 4-6, blink in bit 7.
 #pragma once
 #include <cstdint>

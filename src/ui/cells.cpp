@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cell that would lie outside the 4096 bytes of text memory is skipped: the
 // original wrote into whatever memory followed, which no caller relies on.
 #include "ui/cells.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell layer: rectangles of screen cells read and written straight in the
 // text memory, one retrace wait per cell, interrupts held off for each row
 // (or for one whole text). Coordinates are screen rows and columns from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor shape switch. A shape is the BIOS word: high byte the first scan
 // line, low byte the last; bit 5 of the first scan line hides the cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame styles and the drawing of one framed box.
 #pragma once
 #include <array>

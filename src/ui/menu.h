@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light-bar menu: up to ten items centred in the top window, one item per
 // interior row; arrows, + - and the keypad digits move the bar, Enter takes
 // the item under it, Esc takes none. The answer stays in the record and is

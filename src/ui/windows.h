@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window stack: at most 30 windows, each keeping the cells it (and its
 // shadow) covers, so that closing it puts the screen back exactly. Opening a
 // window makes its interior (the whole window without a frame) the console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/sub_menus.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen on the headless machine: the picture it draws with the
 // Debian fonts, the one key it reads, the text screen it leaves as it found
 // it, and the cases in which it is skipped.

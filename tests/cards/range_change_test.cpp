@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cards/range_change.h"
 
 #include <gtest/gtest.h>

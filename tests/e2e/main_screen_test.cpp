@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen, the light bar and the farewell as a user's terminal shows
 // them under TERM=xterm-256color, where PC colours arrive as indices 0..15.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main screen on terminals that show fewer colours than the PC had, and
 // at the original display's pace.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console window: cursor moves, clearing, colours, wrapping and
 // scrolling inside the window only, and the bell.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small .jhf font written here: a space, a glyph with a pen lift, one whose
 // entry continues on a second line, and broken entries.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console fonts built byte by byte here: PSF1 with a u16 Unicode table, PSF2
 // with a UTF-8 one, plain and gzip-compressed, and broken ones.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reports/export_card_list.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless machine for scenario tests: start it, type keys, read cells.
 #pragma once
 #include <cstdint>

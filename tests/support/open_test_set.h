@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A set pair written into the current directory and opened, on a fresh machine.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-screen snapshots and a background in which every cell differs from
 // its neighbours, so that a cell written or restored in the wrong place shows.
 #pragma once

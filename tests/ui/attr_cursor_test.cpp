@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MakeAttr's arithmetic and the cursor shape switch.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell layer: no clipping, centring, and rectangles that keep the
 // 80-cell row stride.
 #include <gtest/gtest.h>

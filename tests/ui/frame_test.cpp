@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DrawFrame: corners, edges and a blank interior from the style's row of
 // FrameChars, all in the given attribute; nothing for a side below 2.
 #include <gtest/gtest.h>

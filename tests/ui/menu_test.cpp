@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MenuSelect: where the bar starts, how keys move it, what it paints and what
 // the record holds afterwards. The bar is on while MenuSelect waits for a key,
 // so a script that runs out (KeysExhausted) shows where it stands.

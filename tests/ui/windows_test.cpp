@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window stack: the growing animation's boxes, shadows, exact restoring
 // of the screen, the console window a window sets, and the three refusals.
 #include <gtest/gtest.h>
