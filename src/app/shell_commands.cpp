@@ -233,6 +233,10 @@ int RunShellCommand(const std::vector<std::string>& args) {
     }
     const std::string message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
     if (!message.empty()) std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(message).c_str());
+  } catch (...) {
+    // Nothing here waits for a key or should fail otherwise; if it does, say so.
+    std::fprintf(stderr, "cardolog: internal error in %s\n", printable::Escaped(args[0]).c_str());
+    code = 70;
   }
   return code;
 }
