@@ -23,6 +23,7 @@
 #include "platform/printer.h"
 #include "platform/program.h"
 #include "platform/record_files.h"
+#include "platform/screendump.h"
 #include "reports/export_card_list.h"
 #include "reports/report_page.h"
 #include "setfiles/open_set.h"
@@ -57,15 +58,7 @@ std::string Utf8Text(std::string_view text) {
       out += c;
       continue;
     }
-    const char32_t ch = cp437::ToUnicode(byte);
-    if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    out += screendump::Utf8(cp437::ToUnicode(byte));
   }
   return printable::Escaped(out);
 }
@@ -98,19 +91,13 @@ std::string Percent(long part, long whole) {
 int Status() {
   std::vector<long> held(static_cast<std::size_t>(std::max<int>(SetsToComplete, 0)) + 1, 0);
   const long cards = std::max<int32_t>(TotalCards, 0);
-  std::vector<int16_t> counts;
-  constexpr int32_t kCountsPerRead = 32768;
   long everySet = 0;
-  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
-    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
-    ReadCardCounts(start, counts);
-    for (const int16_t count : counts) {
-      // The holding rule of the inventory report: set #k holds a card with count >= k.
-      for (int set = 1; set <= SetsToComplete; ++set)
-        if (ListsCard(ReportKind::Inventory, count, set)) ++held[static_cast<std::size_t>(set)];
-      if (SetsToComplete >= 1 && ListsCard(ReportKind::Inventory, count, SetsToComplete)) ++everySet;
-    }
-  }
+  ForEachCardCount([&](int32_t, int16_t count) {
+    // The holding rule of the inventory report: set #k holds a card with count >= k.
+    for (int set = 1; set <= SetsToComplete; ++set)
+      if (ListsCard(ReportKind::Inventory, count, set)) ++held[static_cast<std::size_t>(set)];
+    if (SetsToComplete >= 1 && ListsCard(ReportKind::Inventory, count, SetsToComplete)) ++everySet;
+  });
   std::string out;
   out += "set name:  " + Utf8Text(FullName) + "\n";
   out += "set file:  " + printable::Escaped(SetFilePath) + "\n";

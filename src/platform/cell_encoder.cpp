@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "platform/screendump.h"
+
 namespace cell_encoder {
 namespace {
 
@@ -24,24 +26,6 @@ void AddParameter(std::string& p, int value) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
 
 Encoder::Encoder(Capabilities caps, int rows, int columns) : caps_(std::move(caps)) { Resize(rows, columns); }
 
@@ -74,7 +58,7 @@ void Encoder::Put(int row, int column, char32_t glyph, const Style& style) {
 
 void Encoder::Glyph(std::string& out, char32_t glyph) const {
   if (caps_.utf8) {
-    AppendUtf8(out, glyph);
+    out += screendump::Utf8(glyph);
   } else {
     out += glyph < 0x80 ? static_cast<char>(glyph) : '?';
   }

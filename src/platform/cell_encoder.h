@@ -83,7 +83,4 @@ class Encoder {
   int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };
 
-// The UTF-8 bytes of a code point.
-void AppendUtf8(std::string& out, char32_t ch);
-
 }  // namespace cell_encoder

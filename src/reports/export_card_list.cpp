@@ -38,22 +38,14 @@ void WriteCardList(const std::function<void(std::string_view)>& line,
   std::string marks = ";----    ";
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
   line(marks);
-  // The counts in one read (in pieces only for a file far larger than any set).
-  constexpr int32_t kCountsPerRead = 32768;
-  std::vector<int16_t> counts;
-  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
-    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
-    ReadCardCounts(start, counts);
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      const int32_t card = start + static_cast<int32_t>(i);
-      interruptible::Step();
-      progress(card);
-      CardCount = counts[i];
-      std::string text = CardColumn(card);
-      for (int set = 1; set <= SetsToComplete; ++set) text += CardCount >= set ? "X  " : "   ";
-      line(text);
-    }
-  }
+  ForEachCardCount([&](int32_t card, int16_t count) {
+    interruptible::Step();
+    progress(card);
+    CardCount = count;
+    std::string text = CardColumn(card);
+    for (int set = 1; set <= SetsToComplete; ++set) text += CardCount >= set ? "X  " : "   ";
+    line(text);
+  });
 }
 
 void ExportCardList() {

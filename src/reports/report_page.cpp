@@ -23,11 +23,9 @@ constexpr std::size_t kMaxLine = 255;
 constexpr int kEntriesPerLine = 5;
 constexpr std::size_t kEntryWidth = 17;
 const char* const kLineEnd = "\r\n";
-// Every set a 16-bit card number allows fits one read.
-constexpr int32_t kCountsPerRead = 32768;
 constexpr std::size_t kGridPiece = 65536;
 // A look for end signals and the terminal this often: a few microseconds.
-constexpr std::size_t kCardsPerStep = 1024;
+constexpr int32_t kCardsPerStep = 1024;
 
 void PrintLine(std::string_view text) {
   printer::Write(Cut(text, kMaxLine));
@@ -66,34 +64,27 @@ void PrintReportPage(ReportKind kind, int32_t set) {
     printer::Write(std::string_view(begin, static_cast<std::size_t>(out - begin)));
     out = begin;
   };
-  // The page's counts in one read (in pieces only for a file far larger than
-  // any set), dropped with the page.
-  std::vector<int16_t> counts;
-  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
-    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
-    ReadCardCounts(start, counts);
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      const int32_t card = start + static_cast<int32_t>(i);
-      if (i % kCardsPerStep == 0) interruptible::Step();
-      if (entries == kEntriesPerLine) {
-        *out++ = '\r';
-        *out++ = '\n';
-        entries = 0;
-      }
-      if (ListsCard(kind, counts[i], set)) {
-        // The number, then spaces to the entry's width (at least one).
-        char* const entry = out;
-        out = std::to_chars(entry, entry + 16, card).ptr;
-        const auto length = static_cast<std::size_t>(out - entry);
-        const std::size_t pad = length < kEntryWidth ? kEntryWidth - length : 1;
-        std::memset(out, ' ', pad);
-        out += pad;
-        ++entries;
-      }
-      if (static_cast<std::size_t>(out - begin) >= kGridPiece) handOver();
+  // The page's counts come in one read and go with the page.
+  ForEachCardCount([&](int32_t card, int16_t count) {
+    if (card % kCardsPerStep == 0) interruptible::Step();
+    CardCount = count;
+    if (entries == kEntriesPerLine) {
+      *out++ = '\r';
+      *out++ = '\n';
+      entries = 0;
     }
-    if (!counts.empty()) CardCount = counts.back();
-  }
+    if (ListsCard(kind, count, set)) {
+      // The number, then spaces to the entry's width (at least one).
+      char* const entry = out;
+      out = std::to_chars(entry, entry + 16, card).ptr;
+      const auto length = static_cast<std::size_t>(out - entry);
+      const std::size_t pad = length < kEntryWidth ? kEntryWidth - length : 1;
+      std::memset(out, ' ', pad);
+      out += pad;
+      ++entries;
+    }
+    if (static_cast<std::size_t>(out - begin) >= kGridPiece) handOver();
+  });
   handOver();
   printer::Write("\r\n\f");
 }

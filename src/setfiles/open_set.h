@@ -5,9 +5,11 @@
 // BaseName hold a name's bytes as on disk; filename::Shown makes them screen text.
 // While SetFile is open it holds the set file's lock: one CARDOLOG per set.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/dosfiles.h"
 
@@ -46,6 +48,19 @@ void ReadCardCount(int32_t n);
 // The counts of cards first .. first + counts.size() - 1, in one read: for a
 // pass over the cards that keeps nothing beyond it.
 void ReadCardCounts(int32_t first, std::span<int16_t> counts);
+// visit(card, count) for cards 1 to TotalCards, their counts read in one
+// read (in pieces only for a file far larger than any set can be); nothing is
+// kept afterwards. For the passes of the reports, the export and the status.
+template <typename Visit>
+void ForEachCardCount(Visit&& visit) {
+  constexpr int32_t kCountsPerRead = 32768;
+  std::vector<int16_t> counts;
+  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
+    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
+    ReadCardCounts(start, counts);
+    for (std::size_t i = 0; i < counts.size(); ++i) visit(start + static_cast<int32_t>(i), counts[i]);
+  }
+}
 // Position at record n, write CardCount into it.
 void WriteCardCount(int32_t n);
 // To stable storage, at the end of an operation that changed counts.
