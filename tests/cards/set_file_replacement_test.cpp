@@ -17,6 +17,7 @@
 
 #include "cards/change_set_size.h"
 #include "cards/change_sets_to_complete.h"
+#include "file_size_limit.h"
 #include "open_test_set.h"
 #include "platform/file_replacement.h"
 #include "platform/program.h"
@@ -84,7 +85,6 @@ TEST_F(SetFileReplacement, LeftoversGoAndNoneAreAdded) {
 // operation with its run-time error; the old files stay byte for byte and
 // the temporary file is gone.
 TEST_F(SetFileReplacement, AFailedWriteLeavesTheOldFilesAndNothingElse) {
-  std::signal(SIGXFSZ, SIG_IGN);
   for (const Operation& op : kOperations) {
     SCOPED_TRACE(op.name);
     for (const std::string& name : Entries()) std::filesystem::remove(name);
@@ -94,25 +94,12 @@ TEST_F(SetFileReplacement, AFailedWriteLeavesTheOldFilesAndNothingElse) {
     LoadSet();
     const std::string set = ReadBytes("CARDS.SET"), info = ReadBytes("CARDS.INF");
     op.keys();
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    int code = 0;
-    try {
-      op.run();
-    } catch (const program::ProgramEnd& end) {
-      code = end.code;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(code, 101);
+    EXPECT_EQ(RunTimeErrorUnderLimit(4096, op.run), 101);
     EXPECT_EQ(Entries(), (Names{"CARDS.INF", "CARDS.SET", "CARDS.TXT"}));
     EXPECT_EQ(ReadBytes("CARDS.SET"), set);
     EXPECT_EQ(ReadBytes("CARDS.INF"), info);
     EXPECT_EQ(ReadBytes("CARDS.TXT"), "old export\r\n");
   }
-  std::signal(SIGXFSZ, SIG_DFL);
 }
 
 // A base name of 251 bytes makes a set file name of 255, the most a Linux

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "held_elsewhere.h"
+#include "file_size_limit.h"
 #include "machine.h"
 #include "platform/program.h"
 #include "platform/console.h"
@@ -413,7 +414,6 @@ namespace {
 // leaves the set whole or not at all: a new name leaves no file, an old set
 // being replaced keeps its files byte for byte.
 TEST_F(CreateSetTest, AFailedCreationLeavesNoHalfSet) {
-  std::signal(SIGXFSZ, SIG_IGN);
   for (const bool over : {false, true}) {
     SCOPED_TRACE(over ? "over an old set" : "a new name");
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
@@ -428,19 +428,7 @@ TEST_F(CreateSetTest, AFailedCreationLeavesNoHalfSet) {
     TypeLine("30000");
     TypeLine("Big");
     TypeLine("2");
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    int code = 0;
-    try {
-      CreateSet();
-    } catch (const program::ProgramEnd& end) {
-      code = end.code;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(code, 101);
+    EXPECT_EQ(RunTimeErrorUnderLimit(4096, CreateSet), 101);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
@@ -452,7 +440,6 @@ TEST_F(CreateSetTest, AFailedCreationLeavesNoHalfSet) {
       EXPECT_TRUE(names.empty()) << names.front();
     }
   }
-  std::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace
