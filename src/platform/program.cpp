@@ -40,6 +40,8 @@ bool RetryAfter(int err) {
   return true;
 }
 
+bool SignalPending() { return noted_signal != 0; }
+
 void Reset() { noted_signal = 0; }
 
 }  // namespace program

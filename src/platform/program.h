@@ -27,6 +27,8 @@ struct ProgramEnd {
 void NoteSignal(int signal);
 // Ends the program with 128 + the signal's number if a signal was noted.
 void CheckSignals();
+// Whether a signal that is to end the program has been noted and not yet acted on.
+bool SignalPending();
 // For a system call that failed with err: true when a signal only
 // interrupted it, so that it is to be tried again; a noted end signal ends
 // the program here instead, so that no retry outlives it.

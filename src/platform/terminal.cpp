@@ -138,6 +138,10 @@ std::string WithParameters(const std::string& capability, long a, long b = 0) {
   return out != nullptr ? out : "";
 }
 
+// While the terminal is given back, nothing may end the program half way:
+// an end signal then only stops the wait for a terminal that takes nothing.
+bool leaving = false;
+
 // Everything to the terminal; a signal that is to end the program ends the
 // wait of a terminal that takes nothing.
 void WriteOut(std::string_view bytes) {
@@ -147,6 +151,10 @@ void WriteOut(std::string_view bytes) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
+      if (leaving) {
+        if (program::SignalPending()) return;
+        continue;
+      }
       program::CheckSignals();
     } else {
       return;  // a terminal that is gone: the key wait will see the hang-up
@@ -285,6 +293,7 @@ class TerminalBackend : public platform::Backend {
   }
 
   void Shutdown() override {
+    leaving = true;
     EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
@@ -299,9 +308,9 @@ class TerminalBackend : public platform::Backend {
 
  private:
   // The alternate screen, application cursor and keypad modes (which the key
-  // decoder knows), the cursor hidden; Leave takes them back.
-  // With the mouse: button presses and releases and the wheel, reported in
-  // the SGR form (modes 1000 and 1006); terminals without it send nothing.
+  // decoder knows), the cursor hidden, and with the mouse its presses,
+  // releases and wheel in the SGR form (modes 1000 and 1006; terminals
+  // without a mouse send nothing); Leave takes them all back.
   void Enter() {
     WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis") +
              (mouse_ ? "\x1b[?1000h\x1b[?1006h" : ""));
