@@ -40,6 +40,14 @@ bool Gone(pid_t pid) {
   return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
 }
 
+bool GoneWithin(pid_t pid, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    if (Gone(pid)) return true;
+    usleep(10 * 1000);
+  }
+  return Gone(pid);
+}
+
 // The pid that the spooler script wrote, once it has written it; -1 when it does not.
 pid_t SpoolerPid(PtyTerminal& t, const std::string& dir) {
   std::string text;
@@ -218,8 +226,9 @@ TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
   ASSERT_GT(spooler, 0);
 
   e2e::ExpectPromptEnd(t, GetParam());
-  EXPECT_TRUE(t.WaitUntil([&] { return Gone(spooler); }, 1000) || Gone(spooler))
-      << "the spooler outlived the program";
+  // The program ends it at once; the kernel may take a moment to show it
+  // gone (the terminal is closed by then, so this wait is one of its own).
+  EXPECT_TRUE(GoneWithin(spooler, 3000)) << "the spooler outlived the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(e2e::kSigterm, e2e::kCtrlC, e2e::kHangUp),
@@ -246,7 +255,7 @@ TEST(StuckSpooler, QuitWaitsForASpoolerThatDoesNotEndOnlyTheBoundedTime) {
   const auto status = t.WaitForExit(5000);
   ASSERT_TRUE(status.has_value()) << "quitting waits on for the spooler:\n" << t.ScreenText();
   EXPECT_EQ(status->code, 0);
-  EXPECT_TRUE(Gone(spooler)) << "the spooler outlived the program";
+  EXPECT_TRUE(GoneWithin(spooler, 3000)) << "the spooler outlived the program";
   EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
 }
 
