@@ -9,6 +9,8 @@
 // loop that reads and writes (unsynced) every number.
 #include "add_cards_bench.h"
 
+#include "add_cards_runs.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -39,15 +41,6 @@ std::vector<int32_t> NumberStream() {
   return numbers;
 }
 
-void OpenFreshSet() {
-  WriteSetFile("NAME.SET", std::vector<int16_t>(kCards + 1, 0));
-  WriteBytes("NAME.INF", "name\r\n3\r\n");
-  headless::Start();
-  ResetSystemState();
-  SetFileName = "NAME.SET";
-  LoadSet();
-}
-
 void QueueNumbers(const std::vector<int32_t>& numbers) {
   std::vector<keyboard::PcKey> keys;
   for (const int32_t n : numbers) {
@@ -70,19 +63,7 @@ struct Run {
 };
 
 bool RunAddCards(Run& run) {
-  const long syncsBefore = dosfile::RecordSyncs();
-  const auto start = bench::Clock::now();
-  try {
-    AddCards();
-  } catch (const headless::KeysExhausted&) {
-    std::printf("AddCards waited for a key the script does not have\n");
-    return false;
-  } catch (const program::ProgramEnd& end) {
-    std::printf("AddCards ended the program: %s\n", end.message.c_str());
-    return false;
-  }
-  run.addSeconds = bench::SecondsSince(start);
-  run.syncs = dosfile::RecordSyncs() - syncsBefore;
+  if (!RunAddCardsTimed(run.addSeconds, run.syncs)) return false;
   if (headless::KeysLeft() != 0) {
     std::printf("AddCards left %zu keys of the script\n", headless::KeysLeft());
     return false;
@@ -137,7 +118,7 @@ bool AddCardsBench() {
   std::vector<Run> runs;
   for (int i = 0; i < kRuns; ++i) {
     Run run;
-    OpenFreshSet();
+    OpenFreshSet(kCards, 3);
     const long before = bench::CurrentRssKb();
     QueueNumbers(numbers);
     run.scriptKb = bench::CurrentRssKb() - before;

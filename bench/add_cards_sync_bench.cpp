@@ -11,6 +11,8 @@
 // tmpfs the syncs cost nothing and the figures say little.
 #include "add_cards_sync_bench.h"
 
+#include "add_cards_runs.h"
+
 #include <fcntl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -46,15 +48,6 @@ std::vector<int32_t> CardOrder() {
   return cards;
 }
 
-void OpenFreshSet() {
-  WriteSetFile("NAME.SET", std::vector<int16_t>(kCards + 1, 0));
-  WriteBytes("NAME.INF", "name\r\n1\r\n");
-  headless::Start();
-  ResetSystemState();
-  SetFileName = "NAME.SET";
-  LoadSet();
-}
-
 std::vector<keyboard::PcKey> LineKeys(const std::string& line) {
   std::vector<keyboard::PcKey> keys;
   for (const char ch : line) keys.push_back(keyboard::Plain(static_cast<uint8_t>(ch)));
@@ -70,7 +63,7 @@ struct Timed {
 // AddCards over the cards, each card its own burst or all in one; false when
 // it did not file every card.
 bool TimeAddCards(const std::vector<int32_t>& cards, bool typedAhead, Timed& timed) {
-  OpenFreshSet();
+  OpenFreshSet(kCards, 1);
   std::vector<keyboard::PcKey> all;
   for (const int32_t card : cards) {
     const std::vector<keyboard::PcKey> line = LineKeys(std::to_string(card));
@@ -87,19 +80,7 @@ bool TimeAddCards(const std::vector<int32_t>& cards, bool typedAhead, Timed& tim
   } else {
     headless::Type(leave);
   }
-  const long syncsBefore = dosfile::RecordSyncs();
-  const auto start = bench::Clock::now();
-  try {
-    AddCards();
-  } catch (const headless::KeysExhausted&) {
-    std::printf("AddCards waited for a key the script does not have\n");
-    return false;
-  } catch (const program::ProgramEnd& end) {
-    std::printf("AddCards ended the program: %s\n", end.message.c_str());
-    return false;
-  }
-  timed.seconds = bench::SecondsSince(start);
-  timed.syncs = dosfile::RecordSyncs() - syncsBefore;
+  if (!RunAddCardsTimed(timed.seconds, timed.syncs)) return false;
   CloseSetFile();
   long filed = 0;
   for (const int16_t count : ReadSetFile("NAME.SET")) filed += count;
