@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -33,20 +34,27 @@ void AddCards(PtyTerminal& t, const std::vector<std::string>& cards) {
   t.PumpUntilQuiet(50);
 }
 
+// A first start in an empty directory: yes to a new set, its name typed key
+// by key, 10 cards, "Topps 1990", 2 sets, up to the form's last message.
+void CreateTheFirstSet(PtyTerminal& t, std::u32string_view name) {
+  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
+  t.TypeChar('y');
+  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
+  for (const char32_t ch : name) t.TypeChar(ch);
+  Line(t, "");
+  Line(t, "10");
+  Line(t, "Topps 1990");
+  Line(t, "2");
+  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+}
+
 TEST(FirstRun, CreateASetChooseItAndFileCards) {
   e2e::Launch launch;
   launch.withSet = false;
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
-  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
-  t.TypeChar('y');
-  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
-  Line(t, "TOPPS");
-  Line(t, "10");
-  Line(t, "Topps 1990");
-  Line(t, "2");
-  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(CreateTheFirstSet(t, U"TOPPS"));
   t.TypeChar(' ');
   ASSERT_TRUE(t.WaitForText("\u25BATOPPS.SET")) << "the new set is listed:\n" << t.ScreenText();
   t.PressKey(VTERM_KEY_ENTER);
@@ -79,16 +87,7 @@ TEST(FirstRun, ASetNamedWithAnUmlaut) {
   launch.withSet = false;
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(e2e::PassTheTitle(t)) << t.ScreenText();
-  ASSERT_TRUE(t.WaitForText("Create a new set?")) << t.ScreenText();
-  t.TypeChar('y');
-  ASSERT_TRUE(t.WaitForText("Enter name of set to create")) << t.ScreenText();
-  t.TypeChar(U'\u00DC');
-  Line(t, "mlaut");
-  Line(t, "10");
-  Line(t, "Topps 1990");
-  Line(t, "2");
-  ASSERT_TRUE(t.WaitForText("Card file created ok.  10 records written.")) << t.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(CreateTheFirstSet(t, U"\u00DCmlaut"));
   EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.SET").good());
   EXPECT_TRUE(std::ifstream(session.dir.path + "/\xC3\x9Cmlaut.INF").good());
   t.TypeChar(' ');
