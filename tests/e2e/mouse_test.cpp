@@ -162,6 +162,28 @@ TEST(Mouse, TheTitleAndThePagePromptTakeAClick) {
   ASSERT_TRUE(t.WaitForText("S159.SET")) << "the click did not show the rest:\n" << t.ScreenText();
 }
 
+// Clicks reach the screen through the same view as the cells: on a larger
+// terminal the screen stands centred, and a click in its margin is nothing.
+TEST(Mouse, ClicksOnALargerTerminalGoThroughTheView) {
+  e2e::Launch launch;
+  launch.rows = 31;
+  launch.columns = 100;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  constexpr int kTop = 3, kLeft = 10;  // (31 - 25) / 2, (100 - 80) / 2
+  const ptyterm::ScreenShot before = t.Snapshot();
+  t.Click(kTop + kFirstItemRow + 3, 5);    // the margin, on the item's row
+  t.Click(kTop + kFirstItemRow + 3, 95);
+  t.Click(kTop + kFirstItemRow + 3, kLeft + 20);  // the window's frame
+  ASSERT_TRUE(t.WaitForInputTaken());
+  t.PumpUntilQuiet(60);
+  EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
+  t.Click(kTop + kFirstItemRow + 3, kLeft + kItemColumn);
+  ASSERT_TRUE(t.WaitForText("INFORMATION MENU")) << t.ScreenText();
+}
+
 // Mouse reports are switched off on every way out, and never on when asked.
 TEST(Mouse, ReportsOffOnEveryEnd) {
   struct End {
