@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/keydecode.h"
+#include "platform/utf8.h"
 
 namespace keyseq {
 namespace {
@@ -84,12 +85,10 @@ std::optional<char32_t> DecodeChar(std::string_view unit, bool utf8) {
     if (wide == WEOF) return std::nullopt;
     return static_cast<char32_t>(wide);
   }
-  if (unit.size() < 2 || unit.size() != Utf8Length(lead)) return std::nullopt;
-  char32_t ch = lead & (0x7F >> unit.size());
-  for (std::size_t i = 1; i < unit.size(); ++i) ch = (ch << 6) | (static_cast<unsigned char>(unit[i]) & 0x3F);
-  // Overlong forms and surrogates are not characters.
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (ch < kSmallest[unit.size()] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::nullopt;
+  // Overlong forms, surrogates and cut-off sequences are no characters.
+  std::size_t at = 0;
+  const std::optional<char32_t> ch = utf8::Decode(unit, at);
+  if (!ch || at != unit.size()) return std::nullopt;
   return ch;
 }
 
