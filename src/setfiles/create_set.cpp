@@ -79,8 +79,11 @@ bool AskToReplace(const std::string& existing) {
   return yes;
 }
 
-// Whether another CARDOLOG holds the set file's lock.
+// Whether another CARDOLOG holds the set file's lock. The set open here
+// holds its own lock, which is no other program's: it is closed before the
+// new set is written.
 bool OpenElsewhere(const std::string& path) {
+  if (SetFileOpen() && path == SetFilePath) return false;
   dosfile::RecordFile probe;
   if (!dosfile::OpenLocked(probe, path)) return true;
   dosfile::Close(probe);

@@ -13,7 +13,6 @@
 #include "held_elsewhere.h"
 #include "file_size_limit.h"
 #include "machine.h"
-#include "platform/program.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -440,6 +439,31 @@ TEST_F(CreateSetTest, AFailedCreationLeavesNoHalfSet) {
       EXPECT_TRUE(names.empty()) << names.front();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The open set is this program's own: creating over it asks and replaces,
+// as over any other set; it is no set "open in another CARDOLOG".
+TEST_F(CreateSetTest, TheOpenSetCanBeCreatedAnew) {
+  WriteBytes("CARDS.SET", std::string(8, '\x05'));
+  WriteBytes("CARDS.INF", "Old\r\n2\r\n");
+  StartMachine();
+  SetFileName = "CARDS.SET";
+  ASSERT_TRUE(LoadSet());
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("CARDS");
+  TypeKey(keyboard::Plain('y'));
+  TypeLine("2");
+  TypeLine("New");
+  TypeLine("1");
+  TypeKey(keyboard::Plain(' '));
+  CreateSet();
+  EXPECT_EQ(ReadBytes("CARDS.SET"), std::string(6, '\0'));
+  EXPECT_EQ(ReadBytes("CARDS.INF"), "New\r\n1\r\n");
+  EXPECT_FALSE(SetFileOpen());
 }
 
 }  // namespace
