@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// AddCards on the headless machine, pacing off: a fixed-seed stream of card
+// AddCards on the screenless machine, pacing off: a fixed-seed stream of card
 // numbers over a small set, each typed key by key and ended with Enter. Most
 // numbers are discarded once a card is in every set, so the stream is mostly
 // reads. Each filed card is synced before the wait for the next key (the
@@ -21,10 +21,10 @@
 #include "app/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/screenless.h"
+#include "platform/pc/keyboard.h"
 #include "platform/program.h"
-#include "platform/record_files.h"
+#include "platform/files/record_files.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 
@@ -49,7 +49,7 @@ void QueueNumbers(const std::vector<int32_t>& numbers) {
   }
   keys.push_back(keyboard::Plain('X'));
   keys.push_back(keyboard::Plain(13));
-  headless::TypeEach(keys);
+  screenless::TypeEach(keys);
 }
 
 struct Run {
@@ -64,12 +64,12 @@ struct Run {
 
 bool RunAddCards(Run& run) {
   if (!RunAddCardsTimed(run.addSeconds, run.syncs)) return false;
-  if (headless::KeysLeft() != 0) {
-    std::printf("AddCards left %zu keys of the script\n", headless::KeysLeft());
+  if (screenless::KeysLeft() != 0) {
+    std::printf("AddCards left %zu keys of the script\n", screenless::KeysLeft());
     return false;
   }
   for (const int16_t count : ReadSetFile("NAME.SET")) run.filed += count;
-  run.rejected = headless::Bells();
+  run.rejected = screenless::Bells();
   return true;
 }
 

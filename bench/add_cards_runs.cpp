@@ -9,16 +9,16 @@
 #include "app/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
-#include "platform/headless.h"
+#include "platform/terminal/screenless.h"
 #include "platform/program.h"
-#include "platform/record_files.h"
+#include "platform/files/record_files.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 
 void OpenFreshSet(int cards, int sets) {
   WriteSetFile("NAME.SET", std::vector<int16_t>(static_cast<std::size_t>(cards) + 1, 0));
   WriteBytes("NAME.INF", "name\r\n" + std::to_string(sets) + "\r\n");
-  headless::Start();
+  screenless::Start();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();
@@ -29,7 +29,7 @@ bool RunAddCardsTimed(double& seconds, long& syncs) {
   const auto start = bench::Clock::now();
   try {
     AddCards();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
     std::printf("AddCards waited for a key the script does not have\n");
     return false;
   } catch (const program::ProgramEnd& end) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// AddCards on the headless machine, pacing off, with every card a first copy
+// AddCards on the screenless machine, pacing off, with every card a first copy
 // (one set to complete), so every card is written. Three ways over the same
 // fixed-seed order of cards, in the same run and on the same file:
 //   - each card a burst of its own: AddCards waits for each, so each costs a
@@ -28,10 +28,10 @@
 #include "app/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/screenless.h"
+#include "platform/pc/keyboard.h"
 #include "platform/program.h"
-#include "platform/record_files.h"
+#include "platform/files/record_files.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 
@@ -70,15 +70,15 @@ bool TimeAddCards(const std::vector<int32_t>& cards, bool typedAhead, Timed& tim
     if (typedAhead) {
       all.insert(all.end(), line.begin(), line.end());
     } else {
-      headless::Type(line);
+      screenless::Type(line);
     }
   }
   const std::vector<keyboard::PcKey> leave = LineKeys("X");
   if (typedAhead) {
     all.insert(all.end(), leave.begin(), leave.end());
-    headless::Type(all);
+    screenless::Type(all);
   } else {
-    headless::Type(leave);
+    screenless::Type(leave);
   }
   if (!RunAddCardsTimed(timed.seconds, timed.syncs)) return false;
   CloseSetFile();

@@ -20,11 +20,11 @@
 
 #include "app/system_state.h"
 #include "bench_support.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
-#include "platform/printer.h"
+#include "platform/terminal/screenless.h"
+#include "platform/pc/keyboard.h"
+#include "platform/printer/printer.h"
 #include "platform/program.h"
-#include "platform/record_files.h"
+#include "platform/files/record_files.h"
 #include "reports/print_inventory.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
@@ -51,17 +51,17 @@ struct Run {
 
 bool PrintReport(const std::string& destination, Run& run) {
   std::filesystem::remove(destination);  // the printer appends
-  headless::Start();
+  screenless::Start();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();
   printer::Open(destination);
-  headless::TypeEach({keyboard::Plain(13)});
+  screenless::TypeEach({keyboard::Plain(13)});
   const auto start = bench::Clock::now();
   try {
     PrintInventory();
     printer::Close();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
     std::printf("PrintInventory waited for a key the script does not have\n");
     return false;
   } catch (const program::ProgramEnd& end) {

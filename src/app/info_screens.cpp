@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/version.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "system/version.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
 #include "ui/wintext.h"

@@ -15,11 +15,11 @@
 
 #include "app/shell_commands.h"
 #include "app/startup.h"
-#include "app/version.h"
+#include "system/version.h"
 #include "platform/printable.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/program.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "setfiles/open_set.h"
 
 namespace {

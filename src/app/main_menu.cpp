@@ -7,8 +7,8 @@
 
 #include "app/farewell.h"
 #include "app/main_menu_items.h"
-#include "app/shell_state.h"
-#include "app/version.h"
+#include "system/menu_state.h"
+#include "system/version.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
 #include "ui/windows.h"

@@ -12,18 +12,18 @@
 #include <iostream>
 #include <string>
 
-#include "app/parse_number.h"
+#include "system/parse_number.h"
 #include "app/system_state.h"
-#include "app/text_limits.h"
+#include "system/text_limits.h"
 #include "cards/filing.h"
 #include "platform/cp437.h"
-#include "platform/file_names.h"
-#include "platform/headless.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/screenless.h"
 #include "platform/printable.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/program.h"
-#include "platform/record_files.h"
-#include "platform/screendump.h"
+#include "platform/files/record_files.h"
+#include "platform/terminal/screendump.h"
 #include "reports/export_card_list.h"
 #include "reports/report_page.h"
 #include "setfiles/open_set.h"
@@ -205,7 +205,7 @@ const char* ShellCommandUsage() { return kUsageText; }
 
 int RunShellCommand(const std::vector<std::string>& args) {
   // The program's own machine without a screen: nothing here waits for a key.
-  headless::Start({true});
+  screenless::Start({true});
   ResetSystemState();
   int code = 0;
   try {

@@ -2,10 +2,10 @@
 #include "app/startup.h"
 
 #include "app/main_menu.h"
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "app/title_screen.h"
-#include "platform/console.h"
-#include "platform/printer.h"
+#include "platform/pc/console.h"
+#include "platform/printer/printer.h"
 #include "setfiles/choose_set.h"
 #include "setfiles/open_set.h"
 

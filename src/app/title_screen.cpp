@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "app/shell_state.h"
-#include "app/version.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "system/menu_state.h"
+#include "system/version.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "app/parse_number.h"
-#include "app/text_limits.h"
-#include "platform/console.h"
-#include "platform/dosfiles.h"
-#include "platform/file_io.h"
-#include "platform/file_replacement.h"
-#include "platform/keyboard.h"
+#include "system/parse_number.h"
+#include "system/text_limits.h"
+#include "platform/pc/console.h"
+#include "platform/files/dosfiles.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_replacement.h"
+#include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/parse_number.h"
-#include "app/shell_state.h"
-#include "app/text_limits.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "system/parse_number.h"
+#include "system/menu_state.h"
+#include "system/text_limits.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

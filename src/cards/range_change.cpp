@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "app/parse_number.h"
-#include "app/text_limits.h"
-#include "platform/console.h"
+#include "system/parse_number.h"
+#include "system/text_limits.h"
+#include "platform/pc/console.h"
 #include "platform/interruptible.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

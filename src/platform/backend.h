@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The device behind the text memory and the keyboard: a real terminal, or the
-// headless stand-in that tests use. Only the platform layer sees this.
+// screenless stand-in that tests use. Only the platform layer sees this.
 #pragma once
 #include <memory>
 
-#include "platform/picture.h"
+#include "platform/pc/picture.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 namespace interruptible {
 
 // The descriptors that wake a wait besides its own: the read end of the
-// signal self-pipe and the terminal's input; -1 for none (the headless machine).
+// signal self-pipe and the terminal's input; -1 for none (the screenless machine).
 void Watch(int wakeFd, int inputFd);
 void Reset();
 

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/console.h"
-#include "platform/file_name_text.h"
+#include "platform/pc/console.h"
+#include "platform/files/file_name_text.h"
 
 namespace program {
 namespace {

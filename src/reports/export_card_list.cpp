@@ -9,12 +9,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/text_limits.h"
-#include "app/version.h"
-#include "platform/dosfiles.h"
-#include "platform/file_replacement.h"
+#include "system/text_limits.h"
+#include "system/version.h"
+#include "platform/files/dosfiles.h"
+#include "platform/files/file_replacement.h"
 #include "platform/interruptible.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reports/print_inventory.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "reports/report_page.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

@@ -4,8 +4,8 @@
 // leaves the console background red when it has printed.
 #include "reports/print_missing.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "reports/report_page.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_limits.h"
-#include "app/version.h"
-#include "platform/console.h"
+#include "system/text_limits.h"
+#include "system/version.h"
+#include "platform/pc/console.h"
 #include "platform/interruptible.h"
-#include "platform/printer.h"
+#include "platform/printer/printer.h"
 #include "setfiles/open_set.h"
 
 namespace {

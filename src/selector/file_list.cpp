@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dirsearch.h"
+#include "platform/files/dirsearch.h"
 
 std::string DirPrefix;
 std::array<std::string, kMaxFiles + 1> FileList;

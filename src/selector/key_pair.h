@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 void ReadKeyPair(uint8_t& first, uint8_t& second);
 // The same, or a mouse event when that comes first: true then, with the event.

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dirsearch.h"
-#include "platform/file_name_text.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/files/dirsearch.h"
+#include "platform/files/file_name_text.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 #include "selector/file_list.h"
 #include "selector/key_pair.h"
 

@@ -14,16 +14,16 @@
 #include <cstdint>
 #include <string>
 
-#include "app/parse_number.h"
-#include "app/shell_state.h"
-#include "app/text_limits.h"
-#include "platform/console.h"
-#include "platform/dosfiles.h"
-#include "platform/file_name_text.h"
-#include "platform/file_io.h"
-#include "platform/file_replacement.h"
+#include "system/parse_number.h"
+#include "system/menu_state.h"
+#include "system/text_limits.h"
+#include "platform/pc/console.h"
+#include "platform/files/dosfiles.h"
+#include "platform/files/file_name_text.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_replacement.h"
 #include "platform/interruptible.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "setfiles/error_window.h"
 #include "setfiles/open_set.h"
 #include "ui/attr.h"
@@ -83,7 +83,7 @@ bool AskToReplace(const std::string& existing) {
 // holds its own lock, which is no other program's: it is closed before the
 // new set is written.
 bool OpenElsewhere(const std::string& path) {
-  if (SetFileOpen() && path == SetFilePath) return false;
+  if (IsSetOpen() && path == SetFilePath) return false;
   dosfile::RecordFile probe;
   if (!dosfile::OpenLocked(probe, path)) return true;
   dosfile::Close(probe);

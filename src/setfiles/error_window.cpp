@@ -4,7 +4,7 @@
 // that it does not act on the menu that follows.
 #include "setfiles/error_window.h"
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
 #include "ui/wintext.h"

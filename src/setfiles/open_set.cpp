@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "app/parse_number.h"
-#include "app/text_limits.h"
+#include "system/parse_number.h"
+#include "system/text_limits.h"
 #include "setfiles/error_window.h"
 
 dosfile::RecordFile SetFile;
@@ -28,7 +28,7 @@ std::string BaseNameOf(const std::string& name) {
   return Cut(std::string_view(name).substr(0, dot), kMaxSetText);
 }
 
-bool SetFileOpen() { return dosfile::IsOpen(SetFile); }
+bool IsSetOpen() { return dosfile::IsOpen(SetFile); }
 
 namespace {
 
@@ -83,11 +83,11 @@ void WriteCardCount(int32_t n) {
 }
 
 void FlushSetFile() {
-  if (SetFileOpen()) dosfile::Flush(SetFile);
+  if (IsSetOpen()) dosfile::Flush(SetFile);
 }
 
 void CloseSetFile() {
-  if (SetFileOpen()) dosfile::Close(SetFile);
+  if (IsSetOpen()) dosfile::Close(SetFile);
 }
 
 void ResetOpenSet() {

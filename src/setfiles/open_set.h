@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfiles.h"
+#include "platform/files/dosfiles.h"
 
 constexpr std::size_t kMaxSetFileName = 64;
 constexpr std::size_t kMaxSetText = 255;
@@ -31,7 +31,7 @@ extern int16_t CardCount;               // the one record buffer
 // A set file name without its extension.
 std::string BaseNameOf(const std::string& setFileName);
 
-bool SetFileOpen();
+bool IsSetOpen();
 // Opens SetFileName and reads its info file: BaseName.INF, the one spelled
 // with the set file's own base when several differ only in case. When another
 // CARDOLOG has that set open, says so in an error window, waits for a key and

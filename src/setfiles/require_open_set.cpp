@@ -5,7 +5,7 @@
 #include "setfiles/open_set.h"
 
 bool RequireOpenSet() {
-  if (SetFileOpen()) return true;
+  if (IsSetOpen()) return true;
   ShowSetError("No set is open.", "Choose one with \"Load a New File\".");
   return false;
 }

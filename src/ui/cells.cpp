@@ -3,8 +3,8 @@
 // original wrote into whatever memory followed, which no caller relies on.
 #include "ui/cells.h"
 
-#include "platform/display.h"
-#include "platform/video.h"
+#include "platform/pc/display.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/cursor.h"
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 void SwapCursorShape(uint16_t& saved, uint16_t next) {
   saved = video::CursorShape();

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/pc/display.h"
+#include "platform/pc/keyboard.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
 #include "ui/windows.h"

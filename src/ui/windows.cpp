@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/heap.h"
+#include "platform/pc/console.h"
+#include "platform/pc/heap.h"
 #include "ui/cells.h"
 #include "ui/frame.h"
 

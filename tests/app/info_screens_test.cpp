@@ -8,7 +8,7 @@
 #include "golden.h"
 #include "machine.h"
 #include "open_test_set.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "ui/windows.h"
 
 namespace {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "app/startup.h"
 #include "golden.h"
 #include "held_elsewhere.h"
 #include "machine.h"
 #include "open_test_set.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "ui/windows.h"
 
 namespace {
@@ -24,7 +24,7 @@ void RunMenuUntilKeysRunOut() {
   try {
     MainMenu();
     FAIL() << "the menu ended instead of waiting for a key";
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
 }
 
@@ -60,7 +60,7 @@ TEST(MainMenu, BarFollowsTheKeys) {
   };
   for (const Case& c : cases) {
     StartMachine();
-    headless::TypeEach(c.keys);
+    screenless::TypeEach(c.keys);
     RunMenuUntilKeysRunOut();
     for (int row = 11; row <= 18; ++row) {
       const uint8_t expected = row == c.row ? 0x70 : 0x1F;
@@ -82,7 +82,7 @@ TEST(MainMenu, EscAndQuitItemEndAtTheFarewellWindow) {
   };
   for (const Case& c : cases) {
     StartMachine();
-    headless::TypeEach(c.keys);
+    screenless::TypeEach(c.keys);
     MainMenu();  // returns: the quit path ran
     EXPECT_TRUE(MenuDone) << c.name;
     EXPECT_EQ(WindowDepth, 1) << c.name << ": only the farewell window is open";
@@ -109,12 +109,12 @@ TEST(MainMenu, AfterEachOperationTheBarIsBackOnItsItem) {
     OpenTestSet(5, "2");
     for (int i = 1; i < item; ++i) TypeExtended(Down);
     TypeKey(Plain(13));
-    headless::TypeEach(finish[static_cast<std::size_t>(item - 1)]);
+    screenless::TypeEach(finish[static_cast<std::size_t>(item - 1)]);
     RunMenuUntilKeysRunOut();
     EXPECT_EQ(Menu.Chosen, item);
     EXPECT_EQ(AttrAt(10 + item, 30), 0x70) << "bar back on item " << item;
     EXPECT_EQ(WindowDepth, 2) << "item " << item;
-    EXPECT_EQ(headless::KeysLeft(), 0u) << "item " << item;
+    EXPECT_EQ(screenless::KeysLeft(), 0u) << "item " << item;
   }
 }
 
@@ -127,10 +127,10 @@ TEST(MainMenu, RedrawLeavesTheSameTwoWindowsAndTheBarsItem) {
   EXPECT_EQ(WindowDepth, 2);
   EXPECT_EQ(Menu.Chosen, 6);
   // The redraw paints the windows without a bar; the next MenuSelect puts it on item 6.
-  headless::TypeEach({});
+  screenless::TypeEach({});
   try {
     MenuSelect(Menu);
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   EXPECT_EQ(ScreenDump(), before);
 }
@@ -171,7 +171,7 @@ TEST(Program, AfterCreatingASetFromTheMenuNoSetIsOpenUntilOneIsChosen) {
   TypeExtended(Up);
   TypeKey(Plain(13));  // Add Cards: refused
   EXPECT_TRUE(StopsWaiting(RunProgram));
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
   EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(3, 0));
   EXPECT_EQ(ReadBytes("NEW.SET").size(), 10u);
@@ -209,7 +209,7 @@ TEST(Program, ASetOpenInAnotherCardologLeavesNoSetOpen) {
       for (int i = 0; i < 5; ++i) TypeExtended(Up);
     TypeKey(Plain(13));  // Add Cards: refused
     EXPECT_TRUE(StopsWaiting(RunProgram));
-    EXPECT_FALSE(SetFileOpen());
+    EXPECT_FALSE(IsSetOpen());
     EXPECT_EQ(RowBytes(14, 33, 47), "No set is open.");
     EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(3, 0));
   }

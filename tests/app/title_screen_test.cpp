@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The title screen on the headless machine: the picture it draws with the
+// The title screen on the screenless machine: the picture it draws with the
 // Debian fonts, the one key it reads, the text screen it leaves as it found
 // it, and the cases in which it is skipped.
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "app/title_screen.h"
 #include "machine.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "platform/cp437.h"
-#include "platform/graphics.h"
-#include "platform/psf_font.h"
-#include "platform/video.h"
+#include "platform/pc/graphics.h"
+#include "platform/pictures/psf_font.h"
+#include "platform/pc/video.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 
@@ -59,7 +59,7 @@ Picture TitleLeftWith(keyboard::PcKey key) {
   StartMachine({.graphics = true});
   TypeKey(key);
   ShowTitleScreen();
-  return headless::LastPictureShown();
+  return screenless::LastPictureShown();
 }
 
 struct Box {
@@ -168,8 +168,8 @@ TEST_P(TitleKey, OneReadLeavesTheTitleAndAnExtendedKeysScanCodeWaits) {
   LastKey = 0xEE;
   TitleLeftWith(c.key);
   EXPECT_EQ(LastKey, c.lastKey);
-  EXPECT_EQ(headless::PicturesShown(), 1);
-  EXPECT_FALSE(headless::ShowsPicture());
+  EXPECT_EQ(screenless::PicturesShown(), 1);
+  EXPECT_FALSE(screenless::ShowsPicture());
   EXPECT_FALSE(graphics::Started());
   EXPECT_EQ(keyboard::KeyPressed(), c.waiting.has_value());
   if (c.waiting) {
@@ -204,7 +204,7 @@ TEST(TitleScreen, LeavesTextMemoryConsoleWindowColoursAndCursorAsTheyWere) {
 
   TypeKey(keyboard::Plain(' '));
   ShowTitleScreen();
-  ASSERT_EQ(headless::PicturesShown(), 1);
+  ASSERT_EQ(screenless::PicturesShown(), 1);
   EXPECT_EQ(std::vector<uint8_t>(video::ShownMemory(), video::ShownMemory() + 4000), memory);
   const console::Rect after = console::Window();
   EXPECT_TRUE(after.x1 == window.x1 && after.y1 == window.y1 && after.x2 == window.x2 && after.y2 == window.y2);
@@ -233,10 +233,10 @@ TEST_P(TitleSkipped, NoPictureAndNoKeyRead) {
   LastKey = 0xEE;
   TypeKey(keyboard::Plain('q'));
   ShowTitleScreen();
-  EXPECT_EQ(headless::PicturesShown(), 0);
+  EXPECT_EQ(screenless::PicturesShown(), 0);
   EXPECT_FALSE(graphics::Started());
   EXPECT_EQ(LastKey, 0xEE);
-  EXPECT_EQ(headless::KeysLeft(), 1u);
+  EXPECT_EQ(screenless::KeysLeft(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,7 +262,7 @@ TEST(TitleScreen, IsTheFirstScreenOfTheProgram) {
   TypeKey(keyboard::Plain(13));
   TypeKey(keyboard::Plain(27));
   EXPECT_EQ(RunProgramToEnd(), 0);
-  EXPECT_EQ(headless::PicturesShown(), 1);
+  EXPECT_EQ(screenless::PicturesShown(), 1);
   EXPECT_EQ(LastKey, 0);
   EXPECT_EQ(SetFileName, "AAA.SET") << "the pointer did not stay on the first file";
   EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");

@@ -7,13 +7,13 @@
 
 #include <csignal>
 
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "golden.h"
 #include "machine.h"
 #include "open_test_set.h"
-#include "platform/console.h"
-#include "platform/record_files.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/files/record_files.h"
+#include "platform/pc/video.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 #include "ui/windows.h"
@@ -68,7 +68,7 @@ TEST_F(AddCardsTest, ControlBytesInTheNamesAreShownAsGlyphs) {
   EnterAndLook({});
   EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 27), "Playing with set:  a\ab\nc.set");
   EXPECT_EQ(RowBytes(kFirstRow + 3, kLeft, kLeft + 14), "Making \t2 sets.");
-  EXPECT_EQ(headless::Bells(), 0);
+  EXPECT_EQ(screenless::Bells(), 0);
 }
 
 // The header shows the set's name as the file selector lists it.
@@ -102,7 +102,7 @@ TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
   EXPECT_EQ(AttrAt(first + 1, kVerdictColumn + 12), 0x1D);
   EXPECT_EQ(AttrAt(first + 2, kVerdictColumn), 0x1C);
   EXPECT_EQ(ReadSetFile("CARDS.SET")[17], 2);
-  EXPECT_EQ(headless::Bells(), 0);
+  EXPECT_EQ(screenless::Bells(), 0);
 }
 
 TEST_F(AddCardsTest, WhichLinesCountAsWhichCard) {
@@ -128,7 +128,7 @@ TEST_F(AddCardsTest, NumbersOutsideTheSetRingTheBellAndChangeNothing) {
     EnterAndLook({line});
     EXPECT_EQ(Verdict(kFirstRow + 8), "Please check your number!") << line;
     EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn), 0x1C) << line;
-    EXPECT_EQ(headless::Bells(), 1) << line;
+    EXPECT_EQ(screenless::Bells(), 1) << line;
     EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(31, 0)) << line;
   }
 }
@@ -246,7 +246,7 @@ TEST_F(AddCardsTest, WithoutAnOpenSetTheOperationIsRefused) {
   TypeKey(keyboard::Plain(' '));
   AddCards();
   EXPECT_EQ(WindowDepth, 0);
-  EXPECT_EQ(headless::KeysLeft(), 0u);
+  EXPECT_EQ(screenless::KeysLeft(), 0u);
   EXPECT_EQ(ReadSetFile("CARDS.SET"), std::vector<int16_t>(4, 0));
 }
 
@@ -262,7 +262,7 @@ TEST_F(AddCardsTest, AKilledProcessLosesNoFiledCard) {
     TypeLine("9");
     try {
       AddCards();
-    } catch (const headless::KeysExhausted&) {
+    } catch (const screenless::KeysExhausted&) {
     }
     raise(SIGKILL);
   }
@@ -291,7 +291,7 @@ TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
     if (c.typedAhead) {
       std::vector<keyboard::PcKey> burst;
       for (const char ch : lines) burst.push_back(keyboard::Plain(static_cast<uint8_t>(ch)));
-      headless::Type(burst);
+      screenless::Type(burst);
     } else {
       TypeText(lines);
     }

@@ -46,7 +46,7 @@ TEST_F(ChangeSetSizeTest, NewSizes) {
     ChangeSetSize();
     EXPECT_EQ(ReadSetFile("CARDS.SET"), c.after) << c.typed;
     EXPECT_EQ(TotalCards, static_cast<int32_t>(c.after.size()) - 1) << "the open set has the new size";
-    EXPECT_TRUE(SetFileOpen());
+    EXPECT_TRUE(IsSetOpen());
     EXPECT_FALSE(std::filesystem::exists("CARDS.NEW"));
     EXPECT_EQ(ReadBytes("CARDS.INF"), info);
     EXPECT_EQ(WindowDepth, 0);

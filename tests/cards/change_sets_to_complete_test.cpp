@@ -57,7 +57,7 @@ TEST_F(ChangeSetsToCompleteTest, AnEmptyLineOrEscChangesNothing) {
   for (const auto& keys : std::vector<std::vector<keyboard::PcKey>>{{Plain(13)}, {Plain(27)},
                                                                      {Plain('7'), Plain(27), Plain(27)}}) {
     OpenTestSet(5, "2");
-    headless::TypeEach(keys);
+    screenless::TypeEach(keys);
     ChangeSetsToComplete();
     EXPECT_EQ(WindowDepth, 0);
     EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");

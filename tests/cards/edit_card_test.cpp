@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "open_test_set.h"
 #include "screen_cells.h"
 #include "ui/frame.h"
@@ -41,7 +41,7 @@ TEST_F(EditCardTest, RaiseAndLowerWithinTheirLimits) {
   for (const Case& c : cases) {
     OpenTestSet(10, c.sets, {0, 0, 0, 0, c.count});
     TypeLine("4");
-    headless::TypeEach(c.choice);
+    screenless::TypeEach(c.choice);
     EXPECT_TRUE(StopsWaiting(EditCard));
     EXPECT_EQ(TextFrom(14, 7, 28), "# of cards : " + std::to_string(c.after)) << c.count;
     EXPECT_EQ(ReadSetFile("CARDS.SET")[4], c.after) << c.count << " sets " << c.sets;
@@ -64,7 +64,7 @@ TEST_F(EditCardTest, LinesThatAreNoNumberEditRecordZero) {
   for (const std::string line : {"", "abc"}) {
     OpenTestSet(5, "2");
     TypeLine(line);
-    headless::TypeEach(kRaise);
+    screenless::TypeEach(kRaise);
     TypeKey(Plain(' '));
     EditCard();
     EXPECT_EQ(ReadSetFile("CARDS.SET")[0], 1) << line;
@@ -108,7 +108,7 @@ TEST_F(EditCardTest, TheMainMenusChoiceComesBack) {
   Menu.Chosen = 3;
   MenuDone = false;
   TypeLine("5");
-  headless::TypeEach(kRaise);
+  screenless::TypeEach(kRaise);
   TypeKey(Plain(' '));
   EditCard();
   EXPECT_EQ(Menu.Chosen, 3);
@@ -119,7 +119,7 @@ TEST_F(EditCardTest, TheMainMenusChoiceComesBack) {
 TEST_F(EditCardTest, AnExtendedKeyAtTheCountWindowLeavesItsScanCode) {
   OpenTestSet(10, "2");
   TypeLine("5");
-  headless::TypeEach(kLower);
+  screenless::TypeEach(kLower);
   TypeExtended(80);
   EditCard();
   ASSERT_TRUE(keyboard::KeyPressed());
@@ -170,7 +170,7 @@ TEST_P(TheCardWindowsTitle, StaysBetweenTheFrameCorners) {
 TEST_P(TheCardWindowsTitle, LeavesNothingBehindWhenTheWindowsClose) {
   const TitleCase& c = GetParam();
   Start();
-  headless::TypeEach(kRaise);
+  screenless::TypeEach(kRaise);
   TypeKey(Plain(' '));
   EditCard();
   EXPECT_EQ(FirstDifference(before_, Snapshot()), "");

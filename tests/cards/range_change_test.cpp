@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "open_test_set.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "ui/windows.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST_F(RangeChangeTest, YesNoQuitOnFiveToSeven) {
   EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 0, 0, 0, 0, 4, 1, 1, 0, 0}));
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_EQ(console::TextAttr() & 0x70, 0x30) << "a quit leaves the background cyan";
-  EXPECT_EQ(headless::KeysLeft(), 0u) << "no completion message waited for a key";
+  EXPECT_EQ(screenless::KeysLeft(), 0u) << "no completion message waited for a key";
 }
 
 TEST_F(RangeChangeTest, PerCardQuestions) {

@@ -19,7 +19,7 @@
 #include "cards/change_sets_to_complete.h"
 #include "file_size_limit.h"
 #include "open_test_set.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 #include "platform/program.h"
 #include "reports/export_card_list.h"
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/screendump.h"
+#include "platform/terminal/screendump.h"
 
 namespace {
 

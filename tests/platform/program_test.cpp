@@ -9,7 +9,7 @@
 #include <string>
 
 #include "machine.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_P(RunErrorLine, ShowsThePlaceAsGlyphsAndEndsTheLine) {
   const std::string expected = "Runtime error 2 at " + c.shown;
   EXPECT_EQ(RowBytes(1, 1, static_cast<int>(expected.size()) + 1), expected + " ");
   EXPECT_EQ(RowBytes(2, 1, 10), std::string(10, ' '));
-  EXPECT_EQ(headless::Bells(), 0);
+  EXPECT_EQ(screenless::Bells(), 0);
   EXPECT_EQ(console::WhereX(), 1);
   EXPECT_EQ(console::WhereY(), 2);
 }

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "open_test_set.h"
-#include "platform/console.h"
-#include "platform/printer.h"
+#include "platform/pc/console.h"
+#include "platform/printer/printer.h"
 #include "platform/program.h"
 #include "reports/print_inventory.h"
 #include "reports/print_missing.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "machine.h"
-#include "platform/dirsearch.h"
+#include "platform/files/dirsearch.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "machine.h"
-#include "platform/console.h"
-#include "platform/heap.h"
+#include "platform/pc/console.h"
+#include "platform/pc/heap.h"
 #include "platform/program.h"
 #include "temp_dir.h"
 
@@ -43,7 +43,7 @@ struct Result {
 };
 
 Result Select(const std::vector<keyboard::PcKey>& keys, std::string templ = "*.set") {
-  headless::TypeEach(keys);
+  screenless::TypeEach(keys);
   uint8_t status = 99;
   SelectFile(templ, 47, status);
   return {templ, status};
@@ -51,13 +51,13 @@ Result Select(const std::vector<keyboard::PcKey>& keys, std::string templ = "*.s
 
 // Stops the selector where it waits for the next key, its screen showing.
 void SelectAndLook(const std::vector<keyboard::PcKey>& keys) {
-  headless::TypeEach(keys);
+  screenless::TypeEach(keys);
   std::string templ = "*.set";
   uint8_t status = 0;
   try {
     SelectFile(templ, 47, status);
     FAIL() << "the selector returned";
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(SelectFileTest, LongNamesAreShownCutAndControlBytesAsGlyphs) {
   SelectAndLook({});
   EXPECT_EQ(RowBytes(6, 5, 22), "a twenty char nam ");
   EXPECT_EQ(RowBytes(7, 5, 17), "bell\x07here.set");
-  EXPECT_EQ(headless::Bells(), 0);
+  EXPECT_EQ(screenless::Bells(), 0);
 }
 
 // A UTF-8 name shows in its own glyphs, cut after 17 characters; a name that
@@ -264,7 +264,7 @@ TEST_F(SelectFileTest, NothingMatched) {
   r = Select({}, "nowhere/*.set");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.templ, "");
-  EXPECT_EQ(headless::Presents(), 0);
+  EXPECT_EQ(screenless::Presents(), 0);
 }
 
 TEST_F(SelectFileTest, ADirectoryPrefixComesBackWithTheName) {

@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "app/main_menu.h"
-#include "app/shell_state.h"
+#include "system/menu_state.h"
 #include "golden.h"
 #include "held_elsewhere.h"
 #include "machine.h"
 #include "open_test_set.h"
 #include "platform/program.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "setfiles/create_set.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
@@ -52,7 +52,7 @@ TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
   TypeKey(Plain(13));
   ChooseSet();
   EXPECT_EQ(SelectStatus, 0);
-  EXPECT_TRUE(SetFileOpen());
+  EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(SetFileName, "BETA.SET");
   EXPECT_EQ(TotalCards, 20);
   EXPECT_EQ(FullName, "BETA set");
@@ -64,7 +64,7 @@ TEST_F(ChooseSetTest, TheStartScreen) {
   MakeSet("ALPHA", 10);
   try {
     ChooseSet();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
   EXPECT_EQ(CharAt(4, 3), 0xD5);
@@ -86,9 +86,9 @@ TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
   EXPECT_EQ(SelectStatus, 0);
   EXPECT_EQ(SetFileName, "FRESH.SET");
   EXPECT_EQ(TotalCards, 10);
-  EXPECT_TRUE(SetFileOpen());
+  EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
-  EXPECT_EQ(headless::KeysLeft(), 0u);
+  EXPECT_EQ(screenless::KeysLeft(), 0u);
 }
 
 // A set created under a typed accented name is listed as it was typed,
@@ -98,7 +98,7 @@ TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
   AnswerCreation("\x82t\x82", "10");
   try {
     ChooseSet();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   EXPECT_EQ(RowBytes(6, 5, 12), "\x82t\x82.SET ");
 
@@ -124,7 +124,7 @@ TEST_F(ChooseSetTest, F2AtStartUpThenNoEndsWithExitCodeOne) {
   }
   EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
   EXPECT_TRUE(video::CursorVisible());
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
 }
 
 TEST_F(ChooseSetTest, F2AtStartUpThenYesCreatesAndChoosesAgain) {
@@ -148,12 +148,12 @@ TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
   ASSERT_EQ(SetFileName, "ALPHA.SET");
   try {
     MainMenu();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   TypeExtended(F2);
   ChooseSet();
   EXPECT_EQ(SelectStatus, 3);
-  EXPECT_TRUE(SetFileOpen());
+  EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(TotalCards, 10);
   EXPECT_EQ(SetFileName, "");
   EXPECT_EQ(BaseName, "ALPHA");
@@ -194,9 +194,9 @@ TEST_F(ChooseSetTest, ASetOpenInAnotherCardologIsRefusedAtStartUp) {
   TypeKey(Plain(' '));
   ChooseSet();
   EXPECT_EQ(SelectStatus, 0);
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
-  EXPECT_EQ(headless::KeysLeft(), 0u);
+  EXPECT_EQ(screenless::KeysLeft(), 0u);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "held_elsewhere.h"
 #include "file_size_limit.h"
 #include "machine.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "platform/program.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 #include "ui/windows.h"
@@ -53,7 +53,7 @@ class CreateSetTest : public ::testing::Test {
     try {
       CreateSet();
       FAIL() << "CreateSet did not wait for the last key";
-    } catch (const headless::KeysExhausted&) {
+    } catch (const screenless::KeysExhausted&) {
     }
   }
 
@@ -69,7 +69,7 @@ TEST_F(CreateSetTest, AHundredAndTwentyCards) {
   EXPECT_TRUE(video::CursorVisible());
   EXPECT_EQ(ReadBytes("TOPPS.SET"), std::string(242, '\0'));
   EXPECT_EQ(ReadBytes("TOPPS.INF"), "Topps 1990\r\n2\r\n");
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(SetFileName, "TOPPS");
   EXPECT_EQ(FullName, "Topps 1990");
 }
@@ -108,7 +108,7 @@ TEST_F(CreateSetTest, OnlyYesCreates) {
     }
     try {
       CreateSet();
-    } catch (const headless::KeysExhausted&) {
+    } catch (const screenless::KeysExhausted&) {
     }
     EXPECT_FALSE(CreationCancelled);
     EXPECT_EQ(WindowDepth, 1) << "the form is open";
@@ -268,7 +268,7 @@ TEST_F(CreateSetTest, TheReplaceQuestionNamesTheExistingFile) {
   try {
     CreateSet();
     FAIL() << "no question";
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   EXPECT_EQ(RowBytes(17, 47, 75), "CARDS.SET exists. Replace it?") << RowBytes(17, 1, 80);
   EXPECT_EQ(AttrAt(17, 50), 0x3E);
@@ -291,7 +291,7 @@ TEST_F(CreateSetTest, ASetOpenInAnotherCardologIsNotReplaced) {
   try {
     CreateSet();
     FAIL() << "no error window";
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
   }
   EXPECT_NE(RowBytes(14, 21, 60).find("This set is open in another CARDOLOG."), std::string::npos) << RowBytes(14);
   StartMachine();
@@ -463,7 +463,7 @@ TEST_F(CreateSetTest, TheOpenSetCanBeCreatedAnew) {
   CreateSet();
   EXPECT_EQ(ReadBytes("CARDS.SET"), std::string(6, '\0'));
   EXPECT_EQ(ReadBytes("CARDS.INF"), "New\r\n1\r\n");
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(LoadSetTest, TheSizeOfTheSetFileGivesTheCards) {
     WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
     Load();
     EXPECT_EQ(TotalCards, c.cards) << c.bytes << " bytes";
-    EXPECT_TRUE(SetFileOpen());
+    EXPECT_TRUE(IsSetOpen());
   }
 }
 
@@ -246,7 +246,7 @@ TEST_F(LoadSetTest, ASetOpenInAnotherCardologIsNotOpened) {
   ASSERT_TRUE(other.Held());
   SetFileName = "CARDS.SET";
   EXPECT_TRUE(StopsWaiting([] { LoadSet(); })) << "the window waits for a key";
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(TextFrom(14, 21, 58), " This set is open in another CARDOLOG.");
   EXPECT_EQ(TextFrom(15, 21, 58), "         Close it there first.");
   EXPECT_EQ(RowBytes(12, 20, 59), guardTitle);
@@ -258,7 +258,7 @@ TEST_F(LoadSetTest, ASetOpenInAnotherCardologIsNotOpened) {
   SetFileName = "CARDS.SET";
   TypeExtended(72);  // an arrow key closes it, its scan code too
   EXPECT_FALSE(LoadSet());
-  EXPECT_FALSE(SetFileOpen());
+  EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_FALSE(keyboard::KeyPressed());
   EXPECT_EQ(TotalCards, 1) << "the rest of the open set stays as it was";
@@ -269,13 +269,13 @@ TEST_F(LoadSetTest, TheOpenSetHoldsItsLockUntilItIsClosed) {
   WriteSetFile("CARDS.SET", {0, 0, 0});
   WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
   Load();
-  ASSERT_TRUE(SetFileOpen());
+  ASSERT_TRUE(IsSetOpen());
   EXPECT_FALSE(LockableElsewhere("CARDS.SET"));
   CloseSetFile();
   EXPECT_TRUE(LockableElsewhere("CARDS.SET"));
   SetFileName = "CARDS.SET";
   EXPECT_TRUE(LoadSet());
-  EXPECT_TRUE(SetFileOpen());
+  EXPECT_TRUE(IsSetOpen());
 }
 
 }  // namespace

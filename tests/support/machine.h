@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The headless machine for scenario tests: start it, type keys, read cells.
+// The screenless machine for scenario tests: start it, type keys, read cells.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/screenless.h"
+#include "platform/pc/keyboard.h"
 
 // Every platform service and every system global back to its start state.
-void StartMachine(const headless::Options& options = {});
+void StartMachine(const screenless::Options& options = {});
 
 // Each character of the text as a key of its own.
 void TypeText(std::string_view text);

@@ -25,7 +25,7 @@ template <typename Operation>
 bool StopsWaiting(Operation operation) {
   try {
     operation();
-  } catch (const headless::KeysExhausted&) {
+  } catch (const screenless::KeysExhausted&) {
     return true;
   }
   return false;

@@ -5,7 +5,7 @@
 // HangUp or the destructor; the child is reaped exactly once.
 #include "pty_terminal.h"
 
-#include "platform/screendump.h"
+#include "platform/terminal/screendump.h"
 
 #include <fcntl.h>
 #include <poll.h>

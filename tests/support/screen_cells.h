@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 using Screen = std::array<uint8_t, 4000>;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machine.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "ui/attr.h"
 #include "ui/cursor.h"
 

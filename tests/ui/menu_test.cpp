@@ -9,7 +9,7 @@
 
 #include "golden.h"
 #include "machine.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
@@ -58,7 +58,7 @@ int BarItem(int count = 8) {
 // Runs MenuSelect until the typed keys are used up; the bar then stands
 // where the next key would move it from.
 int BarAfter(MenuRec& menu) {
-  EXPECT_THROW(MenuSelect(menu), headless::KeysExhausted);
+  EXPECT_THROW(MenuSelect(menu), screenless::KeysExhausted);
   return BarItem(menu.Count);
 }
 
@@ -169,7 +169,7 @@ TEST(MenuSelect, TheBarRepaintsOnlyTheInteriorAndKeepsTheCharacters) {
   const Screen before = Snapshot();
   menu.Chosen = 2;
   TypeExtended(80);
-  EXPECT_THROW(MenuSelect(menu), headless::KeysExhausted);
+  EXPECT_THROW(MenuSelect(menu), screenless::KeysExhausted);
   EXPECT_EQ(RowBytes(13, 37, 42), "Item 3");
   for (int c = 21; c <= 58; ++c) EXPECT_EQ(AttrAt(13, c), kBarAttr) << c;
   EXPECT_EQ(AttrAt(13, 20), kWindowAttr);
@@ -210,7 +210,7 @@ TEST(MenuSelect, MainMenuPicture) {
   menu.Count = 8;
   menu.Start = 1;
   TypeExtended(80);
-  EXPECT_THROW(MenuSelect(menu), headless::KeysExhausted);
+  EXPECT_THROW(MenuSelect(menu), screenless::KeysExhausted);
   ExpectGolden("menu_bar_on_second_item", ScreenDump());
 }
 

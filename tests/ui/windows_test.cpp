@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "machine.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/heap.h"
+#include "platform/pc/console.h"
+#include "platform/pc/display.h"
+#include "platform/pc/heap.h"
 #include "platform/program.h"
 #include "screen_cells.h"
 #include "ui/attr.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "machine.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/frame.h"

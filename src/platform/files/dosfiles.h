@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// Files as the program expects them from DOS: record files, text files and
+// the operations by name, with case-insensitive names and every failure
+// ending the program through program::RunError with its DOS error number.
+#pragma once
+
+#include "platform/files/dos_errors.h"
+#include "platform/files/file_names.h"
+#include "platform/files/record_files.h"
+#include "platform/files/text_files.h"

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// Every call is retried after EINTR: the signal handlers only note a signal
+// (program.h), so an interrupted call has not failed, unless the signal is
+// one that ends the program.
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/dos_errors.h"
+#include "platform/files/file_names.h"
+#include "platform/program.h"
+
+namespace dosfile {
+
+namespace {
+
+[[noreturn]] void FailBecause(int code, std::string_view operation, std::string_view name, int err) {
+  std::string place(operation);
+  if (!name.empty()) place.append(" ").append(name);
+  program::RunError(code, place, err != 0 ? std::strerror(err) : "");
+}
+
+}  // namespace
+
+void Fail(int code, std::string_view operation, std::string_view name) { FailBecause(code, operation, name, 0); }
+
+void FailErrno(int err, std::string_view operation, std::string_view name) {
+  FailBecause(DosErrorFromErrno(err), operation, name, err);
+}
+
+int OpenNamed(std::string_view name, int flags, std::string_view operation) {
+  const NameOnDisk file = FindOnDisk(name);
+  if (file.dosError != 0) Fail(file.dosError, operation, name);
+  // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
+  // good; with it, it opens at once and is refused below like any non-file.
+  int fd;
+  do {
+    fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  } while (fd < 0 && program::RetryAfter(errno));
+  // ENXIO: a FIFO opened for writing that has no reader, or a socket.
+  if (fd < 0 && errno == ENXIO) FailBecause(5, operation, name, ENXIO);
+  if (fd < 0) FailErrno(errno, operation, name);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    FailErrno(err, operation, name);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    Fail(5, operation, name);
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    FailErrno(err, operation, name);
+  }
+  return fd;
+}
+
+void CheckWritable(std::string_view name, std::string_view operation) {
+  close(OpenNamed(name, O_WRONLY, operation));
+}
+
+void WriteAll(int fd, std::string_view bytes, std::string_view name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "write", name);
+    if (n == 0) Fail(kDiskWriteError, "write", name);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+int SyncData(int fd) {
+  int result;
+  do {
+    result = fdatasync(fd);
+  } while (result != 0 && program::RetryAfter(errno));
+  if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
+// EINVAL is a file system that cannot synchronise a directory: nothing is
+// lost that it could have kept.
+void SyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd;
+  do {
+    fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && program::RetryAfter(errno));
+  if (fd < 0) FailErrno(errno, "sync directory", directory);
+  int result;
+  do {
+    result = fsync(fd);
+  } while (result != 0 && program::RetryAfter(errno));
+  const int err = result == 0 || errno == EINVAL ? 0 : errno;
+  close(fd);
+  if (err != 0) FailErrno(err, "sync directory", directory);
+}
+
+}  // namespace dosfile

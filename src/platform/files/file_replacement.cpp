@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "platform/files/file_replacement.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/files/file_io.h"
+#include "platform/files/file_names.h"
+
+namespace dosfile {
+namespace {
+
+constexpr std::string_view kPrefix = ".cardolog-";
+constexpr std::string_view kSuffix = ".tmp";
+
+std::string DirectoryOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+// The final file's own name, hashed, tells whose temporary file one is.
+std::string Tag(std::string_view target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? target : target.substr(slash + 1);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+bool Alive(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Temporary files for the same target left by programs that are gone.
+void RemoveLeftovers(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  const std::string start = std::string(kPrefix) + Tag(target) + "-";
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(start) || !name.ends_with(kSuffix)) continue;
+    const std::string digits(name.substr(start.size(), name.size() - start.size() - kSuffix.size()));
+    char* end = nullptr;
+    const long pid = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0') continue;
+    if (pid == static_cast<long>(getpid()) || !Alive(pid)) unlink((directory + std::string(name)).c_str());
+  }
+  closedir(dir);
+}
+
+// A symbolic link stays one: the new file goes where the link points.
+std::string ResolveLink(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+}  // namespace
+
+std::string TemporaryNameFor(std::string_view target, long pid) {
+  return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::to_string(pid) + std::string(kSuffix);
+}
+
+Replacement::~Replacement() {
+  if (!done && !temp.empty()) unlink(temp.c_str());
+}
+
+void PrepareReplacement(Replacement& r, std::string_view finalName, bool exact) {
+  std::string target(finalName);
+  if (!exact) {
+    const NameOnDisk found = FindOnDisk(finalName);
+    if (found.dosError != 0) Fail(found.dosError, "create", finalName);
+    target = found.path;
+  }
+  r.target = ResolveLink(target);
+  r.done = false;
+  RemoveLeftovers(r.target);
+  r.temp = TemporaryNameFor(r.target, static_cast<long>(getpid()));
+}
+
+void CommitReplacement(Replacement& r) {
+  if (std::rename(r.temp.c_str(), r.target.c_str()) != 0) FailErrno(errno, "rename", r.target);
+  r.done = true;
+  SyncDirectoryOf(r.target);
+}
+
+}  // namespace dosfile

@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: MIT
+// Every operation but Flush on a file that is not open is run-time error 103.
+// The open record files are listed by descriptor with their written-since-
+// sync flag, so that the keyboard can make every written record durable
+// before the program waits; an entry lives exactly as long as its descriptor.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // F_OFD_SETLK
+#endif
+#include "platform/files/record_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <vector>
+
+#include "platform/files/dos_errors.h"
+#include "platform/files/file_io.h"
+#include "platform/files/file_names.h"
+#include "platform/program.h"
+
+namespace dosfile {
+namespace {
+
+struct OpenRecordFile {
+  int fd;
+  std::string name;  // for the run-time error of a failed sync
+  bool changed;      // written since the last sync
+};
+
+std::vector<OpenRecordFile>& OpenFiles() {
+  static std::vector<OpenRecordFile> files;
+  return files;
+}
+
+OpenRecordFile* Entry(int fd) {
+  std::vector<OpenRecordFile>& files = OpenFiles();
+  const auto it = std::find_if(files.begin(), files.end(), [fd](const OpenRecordFile& e) { return e.fd == fd; });
+  return it == files.end() ? nullptr : &*it;
+}
+
+// A descriptor number is reused once closed, so a new open replaces what the
+// list may still hold for it.
+void Track(const RecordFile& f, bool changed) {
+  if (OpenRecordFile* entry = Entry(f.fd)) {
+    *entry = {f.fd, f.name, changed};
+    return;
+  }
+  OpenFiles().push_back({f.fd, f.name, changed});
+}
+
+void Untrack(int fd) {
+  std::vector<OpenRecordFile>& files = OpenFiles();
+  files.erase(std::remove_if(files.begin(), files.end(), [fd](const OpenRecordFile& e) { return e.fd == fd; }),
+              files.end());
+}
+
+long syncs = 0;
+
+int Sync(int fd) {
+  ++syncs;
+  return SyncData(fd);
+}
+
+void RequireOpen(const RecordFile& f, std::string_view operation) {
+  if (!IsOpen(f)) Fail(kFileNotOpen, operation, f.name);
+}
+
+void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed) {
+  if (IsOpen(f)) Close(f);
+  f.name = std::string(name);
+  f.fd = OpenNamed(name, flags, operation);
+  Track(f, changed);
+}
+
+// Whether name still means the file f has open: another program's size
+// change may have renamed a new file over it in the meantime.
+bool StillNamed(const RecordFile& f, std::string_view name) {
+  const NameOnDisk file = FindOnDisk(name);
+  struct stat named {}, opened {};
+  return file.exists && stat(file.path.c_str(), &named) == 0 && fstat(f.fd, &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Enough for any run of renames another program could make meanwhile.
+constexpr int kOpenAttempts = 10;
+
+}  // namespace
+
+bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
+
+void OpenExisting(RecordFile& f, std::string_view name) { Attach(f, name, O_RDWR, "open", false); }
+
+// A lock taken on a file that has just lost its name to another would guard
+// nothing: the name is opened again until it means the locked file.
+bool OpenLocked(RecordFile& f, std::string_view name) {
+  for (int attempt = 1;; ++attempt) {
+    OpenExisting(f, name);
+    const LockResult lock = TryLock(f);
+    if (lock == LockResult::HeldElsewhere) {
+      Close(f);
+      return false;
+    }
+    if (lock == LockResult::NoLocks || attempt == kOpenAttempts || StillNamed(f, name)) return true;
+  }
+}
+
+// The emptied file counts as changed: its new length must reach the disk too.
+void Create(RecordFile& f, std::string_view name) {
+  Attach(f, name, O_RDWR | O_CREAT | O_TRUNC, "create", true);
+  SyncDirectoryOf(f.name);
+}
+
+void CreateLocked(RecordFile& f, std::string_view name) {
+  Attach(f, name, O_RDWR | O_CREAT, "create", false);
+  if (TryLock(f) == LockResult::HeldElsewhere) {
+    Close(f);
+    Fail(kSharingViolation, "create", name);
+  }
+  int result;
+  do {
+    result = ftruncate(f.fd, 0);
+  } while (result != 0 && program::RetryAfter(errno));
+  if (result != 0) FailErrno(errno, "create", f.name);
+  Track(f, true);
+  SyncDirectoryOf(f.name);
+}
+
+// EINVAL also comes from kernels that do not know open-file locks; ENOLCK
+// from network file systems whose lock service is not there.
+LockResult TryLock(RecordFile& f) {
+  RequireOpen(f, "lock");
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end, wherever the end comes to be
+  for (;;) {
+    if (fcntl(f.fd, F_OFD_SETLK, &whole) == 0) return LockResult::Held;
+    switch (errno) {
+      case EINTR:
+        program::CheckSignals();
+        continue;
+      case EAGAIN:
+      case EACCES:
+        return LockResult::HeldElsewhere;
+      case EINVAL:
+      case ENOLCK:
+      case EOPNOTSUPP:
+        return LockResult::NoLocks;
+      default:
+        FailErrno(errno, "lock", f.name);
+    }
+  }
+}
+
+int32_t SizeInRecords(RecordFile& f) {
+  RequireOpen(f, "size");
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) FailErrno(errno, "size", f.name);
+  const off_t records = st.st_size / 2;
+  return records > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(records);
+}
+
+void Seek(RecordFile& f, int32_t record) {
+  RequireOpen(f, "seek");
+  // DOS took the offset as an unsigned 32-bit number, so a negative record
+  // meant a place about 4 GB on; refusing it keeps the file its size.
+  if (record < 0) Fail(kSeekError, "seek", f.name);
+  if (lseek(f.fd, static_cast<off_t>(record) * 2, SEEK_SET) < 0) FailErrno(errno, "seek", f.name);
+}
+
+int16_t ReadRecord(RecordFile& f) {
+  RequireOpen(f, "read");
+  unsigned char bytes[2];
+  std::size_t got = 0;
+  while (got < 2) {
+    const ssize_t n = read(f.fd, bytes + got, 2 - got);
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "read", f.name);
+    if (n == 0) Fail(kDiskReadError, "read", f.name);
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records) {
+  RequireOpen(f, "read");
+  if (first < 0) Fail(kSeekError, "seek", f.name);
+  auto* bytes = reinterpret_cast<unsigned char*>(records.data());
+  const std::size_t want = records.size() * 2;
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = pread(f.fd, bytes + got, want - got, static_cast<off_t>(first) * 2 + static_cast<off_t>(got));
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "read", f.name);
+    if (n == 0) Fail(kDiskReadError, "read", f.name);
+    got += static_cast<std::size_t>(n);
+  }
+  // Low byte first on disk, whatever this machine's order.
+  for (std::size_t i = 0; i < records.size(); ++i)
+    records[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+}
+
+void WriteRecord(RecordFile& f, int16_t value) {
+  RequireOpen(f, "write");
+  const auto bits = static_cast<uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  // Marked before the write: a write that fails half-way has changed the file too.
+  OpenRecordFile* entry = Entry(f.fd);
+  if (entry == nullptr || entry->name != f.name) {
+    Track(f, true);
+  } else {
+    entry->changed = true;
+  }
+  WriteAll(f.fd, std::string_view(bytes, 2), f.name);
+}
+
+bool WrittenSinceSync(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr && entry->changed;
+}
+
+void Flush(RecordFile& f) {
+  if (!WrittenSinceSync(f)) return;
+  const int err = Sync(f.fd);
+  if (err != 0) FailErrno(err, "flush", f.name);
+  Entry(f.fd)->changed = false;
+}
+
+void SyncWrittenFiles() {
+  for (OpenRecordFile& entry : OpenFiles()) {
+    if (!entry.changed) continue;
+    const int err = Sync(entry.fd);
+    if (err != 0) FailErrno(err, "flush", entry.name);
+    entry.changed = false;
+  }
+}
+
+void Close(RecordFile& f) {
+  RequireOpen(f, "close");
+  const int syncError = WrittenSinceSync(f) ? Sync(f.fd) : 0;
+  Untrack(f.fd);
+  const int closeResult = close(f.fd);
+  const int closeError = closeResult != 0 && errno != EINTR ? errno : 0;
+  f.fd = -1;
+  if (syncError != 0) FailErrno(syncError, "close", f.name);
+  if (closeError != 0) FailErrno(closeError, "close", f.name);
+}
+
+long RecordSyncs() { return syncs; }
+
+}  // namespace dosfile

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The buffer holds whole keystrokes; `pending` is the scan code half of an
+// extended key already handed out by one of the readers. Before the program
+// blocks for a key, every record written since its last sync goes to the
+// disk, so a card filed before the wait survives a power cut; the screen is
+// shown after that. Keys typed ahead (already buffered, or waiting on the
+// terminal) are taken without that pause, so a pasted list costs one sync.
+#include "platform/pc/keyboard.h"
+
+#include <deque>
+#include <optional>
+
+#include "platform/backend.h"
+#include "platform/pc/display.h"
+#include "platform/files/record_files.h"
+
+namespace keyboard {
+namespace {
+
+struct Entry {
+  bool isMouse = false;
+  PcKey key{};
+  MouseEvent mouse;
+};
+
+struct KeyboardState {
+  std::deque<Entry> buffer;
+  std::size_t keys = 0;  // of the entries, how many are keys
+  std::optional<uint8_t> pending;
+};
+
+KeyboardState state;
+
+bool Waiting() { return state.pending.has_value() || state.keys > 0; }
+bool AnythingWaiting() { return state.pending.has_value() || !state.buffer.empty(); }
+
+uint8_t TakeKey(uint8_t extendedMarker) {
+  if (state.pending) {
+    const uint8_t code = *state.pending;
+    state.pending.reset();
+    return code;
+  }
+  const PcKey key = state.buffer.front().key;
+  state.buffer.pop_front();
+  --state.keys;
+  if (key.ascii != 0) return key.ascii;
+  state.pending = key.scan;
+  return extendedMarker;
+}
+
+uint8_t Read(uint8_t extendedMarker) {
+  WaitForKey();
+  while (!state.pending && state.buffer.front().isMouse) state.buffer.pop_front();
+  return TakeKey(extendedMarker);
+}
+
+// Before the program blocks: the written files to the disk, then the screen.
+void BeforeBlocking() {
+  platform::CurrentBackend().FetchKeys(false);
+  if (!AnythingWaiting()) dosfile::SyncWrittenFiles();
+  display::Present();
+}
+
+}  // namespace
+
+void Push(PcKey key) {
+  state.buffer.push_back({false, key, {}});
+  ++state.keys;
+}
+
+void PushMouse(const MouseEvent& event) { state.buffer.push_back({true, {}, event}); }
+
+bool KeyPressed() {
+  if (Waiting()) return true;
+  platform::CurrentBackend().FetchKeys(false);
+  return Waiting();
+}
+
+void WaitForKey() {
+  if (Waiting()) return;
+  BeforeBlocking();
+  while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
+}
+
+void WaitForInput() {
+  if (AnythingWaiting()) return;
+  BeforeBlocking();
+  while (!AnythingWaiting()) platform::CurrentBackend().FetchKeys(true);
+}
+
+Input ReadInput() {
+  WaitForInput();
+  if (!state.pending && state.buffer.front().isMouse) {
+    const MouseEvent event = state.buffer.front().mouse;
+    state.buffer.pop_front();
+    return {true, 0, event};
+  }
+  return {false, TakeKey(0), {}};
+}
+
+bool MouseWaiting() { return !state.pending && !state.buffer.empty() && state.buffer.front().isMouse; }
+
+uint8_t ReadKeyOrClick() {
+  for (;;) {
+    const Input input = ReadInput();
+    if (!input.isMouse) return input.key;
+    if (input.mouse.press && input.mouse.button == kLeftButton) return kClickKey;
+  }
+}
+
+uint8_t ReadKey() { return Read(0); }
+
+uint8_t ReadDeviceChar() { return Read(27); }
+
+void Reset() { state = KeyboardState{}; }
+
+}  // namespace keyboard

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// The only file that knows libchafa. Chafa scales the 640 x 200 picture onto
+// the canvas itself; 80 x 25 cells of 8 x 8 pixels take it one to one.
+// Kitty gets the picture itself (kitty_image), not chafa's rendering of it.
+// Every decision about the terminal comes from the envp passed in, never
+// from the process's own environment, so each can be tried in a test.
+#include "platform/pictures/picture_cells.h"
+
+#include <chafa.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/pictures/kitty_image.h"
+
+namespace picture_cells {
+namespace {
+
+// One picture of 80 x 25 cells needs no pool of worker threads: one thread
+// keeps the program's memory and start-up small.
+void UseOneThread() {
+  static const bool once = [] {
+    chafa_set_n_threads(1);
+    return true;
+  }();
+  (void)once;
+}
+
+constexpr guint32 kInk = 0xFFFFFF;
+constexpr guint32 kPaper = 0x000000;
+
+// Where the picture goes on kColumns x rows cells: its own 80 x 25 shape,
+// as large as fits, centred.
+struct Place {
+  int left = 0, top = 0, columns = 0, rows = 0;
+};
+
+Place Fit(int rows) {
+  if (rows >= kRows) return {0, (rows - kRows) / 2, kColumns, kRows};
+  const int columns = (kColumns * rows + kRows / 2) / kRows;
+  return {(kColumns - columns) / 2, 0, columns, rows};
+}
+
+std::optional<std::string_view> Env(char** envp, std::string_view name) {
+  for (char** entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == '=')
+      return text.substr(name.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// A multiplexer passes the outer terminal's variables on but not its image
+// sequences: tmux 3.3 has no sixel, screen prints it as text.
+bool InMultiplexer(char** envp) {
+  const std::string_view term = Env(envp, "TERM").value_or("");
+  return Env(envp, "TMUX") || Env(envp, "STY") || term.starts_with("screen") || term.starts_with("tmux");
+}
+
+void AddSymbols(ChafaSymbolMap* map, SymbolSet set) {
+  chafa_symbol_map_add_by_range(map, U' ', U' ');
+  switch (set) {
+    case SymbolSet::Blocks:
+      chafa_symbol_map_add_by_range(map, 0x2580, 0x259F);
+      break;
+    case SymbolSet::Cp437Blocks:
+      for (const gunichar ch : {0x2580, 0x2584, 0x2588, 0x258C, 0x2590}) chafa_symbol_map_add_by_range(map, ch, ch);
+      chafa_symbol_map_add_by_range(map, 0x2591, 0x2593);
+      break;
+    case SymbolSet::Sextants:
+      // By tags, as the picture has always been drawn with this set.
+      chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK |
+                                                                     CHAFA_SYMBOL_TAG_SEXTANT));
+      break;
+  }
+}
+
+ChafaCanvas* Draw(const graphics::Picture& picture, ChafaCanvasConfig* config, const Place& place) {
+  chafa_canvas_config_set_geometry(config, place.columns, place.rows);
+  chafa_canvas_config_set_fg_color(config, kInk);
+  chafa_canvas_config_set_bg_color(config, kPaper);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_work_factor(config, 1.0f);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  std::vector<uint8_t> rgba(picture.pixels.size() * 4);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const uint8_t level = picture.pixels[i] ? 255 : 0;
+    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = level;
+    rgba[i * 4 + 3] = 255;
+  }
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), graphics::Picture::kWidth,
+                               graphics::Picture::kHeight, graphics::Picture::kWidth * 4);
+  return canvas;
+}
+
+Pixels KindOf(ChafaTermInfo* info) {
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return Pixels::Kitty;
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return Pixels::Sixel;
+  return Pixels::None;
+}
+
+std::string CursorTo(const Place& place, int top, int left) {
+  return "\x1b[" + std::to_string(top + place.top + 1) + ";" + std::to_string(left + place.left + 1) + "H";
+}
+
+std::string Sixels(const graphics::Picture& picture, char** envp, const Place& place, int cellWidth,
+                   int cellHeight) {
+  char* noEnv[] = {nullptr};
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+  ChafaCanvas* canvas = Draw(picture, config, place);
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string out(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_term_info_unref(info);
+  return out;
+}
+
+}  // namespace
+
+SymbolSet ChooseSymbolSet(char** envp) {
+  // The Linux console's font has none of the sextants (nor the quadrants),
+  // so there even CARDOLOG_SYMBOLS=sextant gives its blocks. Its terminfo
+  // names (linux-16color, linux2.6, ...) all start with "linux".
+  if (Env(envp, "TERM").value_or("").starts_with("linux")) return SymbolSet::Cp437Blocks;
+  if (Env(envp, "CARDOLOG_SYMBOLS") == "sextant") return SymbolSet::Sextants;
+  return SymbolSet::Blocks;
+}
+
+Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set) {
+  UseOneThread();
+  if (rows < 1) return {};
+  const Place place = Fit(rows);
+  ChafaSymbolMap* map = chafa_symbol_map_new();
+  AddSymbols(map, set);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  chafa_canvas_config_set_symbol_map(config, map);
+  ChafaCanvas* canvas = Draw(picture, config, place);
+  Symbols symbols(static_cast<std::size_t>(kColumns) * rows, U' ');
+  for (int y = 0; y < place.rows; ++y)
+    for (int x = 0; x < place.columns; ++x)
+      symbols[(place.top + y) * kColumns + place.left + x] = chafa_canvas_get_char_at(canvas, x, y);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(map);
+  return symbols;
+}
+
+Pixels DetectPixels(char** envp) {
+  UseOneThread();
+  if (InMultiplexer(envp)) return Pixels::None;
+  char* noEnv[] = {nullptr};
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
+  const Pixels kind = KindOf(info);
+  chafa_term_info_unref(info);
+  return kind;
+}
+
+std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
+                       int top, int left) {
+  UseOneThread();
+  const Pixels kind = DetectPixels(envp);
+  if (kind == Pixels::None || rows < 1) return {};
+  const Place place = Fit(rows);
+  const std::string image = kind == Pixels::Kitty ? kitty_image::Encode(picture, place.columns, place.rows)
+                                                  : Sixels(picture, envp, place, cellWidth, cellHeight);
+  return image.empty() ? image : CursorTo(place, top, left) + image;
+}
+
+std::string PixelErase(Pixels kind) { return kind == Pixels::Kitty ? "\x1b_Ga=d\x1b\\" : ""; }
+
+}  // namespace picture_cells

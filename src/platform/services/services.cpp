@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "platform/services/services.h"
+
+#include "platform/pc/console.h"
+#include "platform/files/dirsearch.h"
+#include "platform/pc/display.h"
+#include "platform/pc/graphics.h"
+#include "platform/pc/heap.h"
+#include "platform/interruptible.h"
+#include "platform/pc/keyboard.h"
+#include "platform/program.h"
+#include "platform/pc/video.h"
+
+namespace platform {
+
+void ResetServices(bool monochrome, std::size_t heapBudget) {
+  video::Reset(monochrome);
+  console::Reset(monochrome);
+  keyboard::Reset();
+  heap::Reset(heapBudget);
+  display::Reset();
+  program::Reset();
+  interruptible::Reset();
+  dirsearch::Reset();
+  graphics::Reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// Erasing is used only for blanks whose look is their background alone (no
+// reverse video, no underline), on terminals whose erased cells take the
+// current background; a cell written in the last column leaves the cursor
+// where terminals disagree, so its position is then taken as unknown.
+#include "platform/terminal/cell_encoder.h"
+
+#include <utility>
+
+#include "platform/terminal/screendump.h"
+
+namespace cell_encoder {
+namespace {
+
+// Shorter runs are cheaper written than erased and moved past.
+constexpr int kMinEraseInRow = 8;
+constexpr int kMinEraseToEnd = 4;
+
+bool LooksLikeItsBackground(const Style& s) { return !s.reverse && !s.underline; }
+
+bool Blank(char32_t glyph) { return glyph == U' '; }
+
+void AddParameter(std::string& p, int value) {
+  if (!p.empty()) p += ';';
+  p += std::to_string(value);
+}
+
+}  // namespace
+
+Encoder::Encoder(Capabilities caps, int rows, int columns) : caps_(std::move(caps)) { Resize(rows, columns); }
+
+void Encoder::Resize(int rows, int columns) {
+  rows_ = rows > 0 ? rows : 0;
+  columns_ = columns > 0 ? columns : 0;
+  wanted_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), Cell{});
+  shown_ = wanted_;
+  Forget();
+}
+
+void Encoder::Forget() {
+  for (Cell& cell : shown_) cell.known = false;
+  cursorRow_ = cursorColumn_ = -1;
+  styleKnown_ = false;
+  cursorShown_ = -1;
+}
+
+void Encoder::ForgetCursor() {
+  cursorRow_ = cursorColumn_ = -1;
+  styleKnown_ = false;
+}
+
+void Encoder::Put(int row, int column, char32_t glyph, const Style& style) {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return;
+  Cell& cell = wanted_[Index(row, column)];
+  cell.glyph = glyph;
+  cell.style = style;
+}
+
+void Encoder::Glyph(std::string& out, char32_t glyph) const {
+  if (caps_.utf8) {
+    out += screendump::Utf8(glyph);
+  } else {
+    out += glyph < 0x80 ? static_cast<char>(glyph) : '?';
+  }
+}
+
+void Encoder::SetStyle(std::string& out, const Style& s) {
+  if (styleKnown_ && s == style_) return;
+  const Style& was = style_;
+  const bool reset = !styleKnown_ || (was.bold && !s.bold) || (was.blink && !s.blink) ||
+                     (was.underline && !s.underline) || (was.reverse && !s.reverse) ||
+                     (was.invisible && !s.invisible) || (was.fg >= 0 && s.fg < 0) || (was.bg >= 0 && s.bg < 0);
+  const Style base = reset ? Style{} : was;
+  if (caps_.ansiStyles) {
+    std::string p = reset ? "0" : "";
+    if (s.bold && !base.bold) AddParameter(p, 1);
+    if (s.underline && !base.underline) AddParameter(p, 4);
+    if (s.blink && !base.blink) AddParameter(p, 5);
+    if (s.reverse && !base.reverse) AddParameter(p, 7);
+    if (s.invisible && !base.invisible) AddParameter(p, 8);
+    if (s.fg >= 0 && s.fg != base.fg) AddParameter(p, s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8);
+    if (s.bg >= 0 && s.bg != base.bg) AddParameter(p, s.bg < 8 ? 40 + s.bg : 100 + s.bg - 8);
+    out += "\x1b[" + p + "m";
+  } else {
+    if (reset) out += caps_.resetStyle;
+    if (s.bold && !base.bold) out += caps_.bold;
+    if (s.underline && !base.underline) out += caps_.underline;
+    if (s.blink && !base.blink) out += caps_.blink;
+    if (s.reverse && !base.reverse) out += caps_.reverse;
+    if (s.invisible && !base.invisible) out += caps_.invisible;
+    if (s.fg >= 0 && s.fg != base.fg && static_cast<std::size_t>(s.fg) < caps_.foreground.size())
+      out += caps_.foreground[static_cast<std::size_t>(s.fg)];
+    if (s.bg >= 0 && s.bg != base.bg && static_cast<std::size_t>(s.bg) < caps_.background.size())
+      out += caps_.background[static_cast<std::size_t>(s.bg)];
+  }
+  style_ = s;
+  styleKnown_ = true;
+}
+
+void Encoder::MoveTo(std::string& out, int row, int column) {
+  if (cursorRow_ == row && cursorColumn_ == column) return;
+  std::string best = caps_.moveTo(row, column);
+  if (cursorRow_ >= 0 && cursorColumn_ >= 0) {
+    const auto consider = [&](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (cursorRow_ == row && column == 0) consider("\r");
+    if (cursorRow_ + 1 == row && column == 0) consider("\r\n");
+    if (cursorRow_ == row && column > cursorColumn_) {
+      if (caps_.moveRight) consider(caps_.moveRight(column - cursorColumn_));
+      // Writing the cells in between again, when they are shown as wanted in
+      // the style in force, is often shorter than any move.
+      bool same = styleKnown_;
+      std::string cells;
+      for (int c = cursorColumn_; same && c < column; ++c) {
+        const Cell& cell = shown_[Index(row, c)];
+        same = cell.known && cell == wanted_[Index(row, c)] && cell.style == style_;
+        Glyph(cells, cell.glyph);
+      }
+      if (same) consider(cells);
+    }
+  }
+  out += best;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+int Encoder::BlankRun(int row, int column) const {
+  const Cell& first = wanted_[Index(row, column)];
+  if (!Blank(first.glyph) || !LooksLikeItsBackground(first.style)) return 0;
+  int c = column;
+  while (c < columns_) {
+    const std::size_t i = Index(row, c);
+    if (!Changed(i) || !(wanted_[i] == first)) break;
+    ++c;
+  }
+  return c - column;
+}
+
+std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
+  std::string out;
+  for (int row = 0; row < rows_; ++row) {
+    int column = 0;
+    while (column < columns_) {
+      const std::size_t i = Index(row, column);
+      if (!Changed(i)) {
+        ++column;
+        continue;
+      }
+      if (caps_.lastCellScrolls && row == rows_ - 1 && column == columns_ - 1) break;
+      if (caps_.eraseUsesBackground) {
+        const int run = BlankRun(row, column);
+        const bool toEnd = column + run == columns_ && !caps_.eraseToEndOfLine.empty() && run >= kMinEraseToEnd;
+        // Erasing leaves the cursor at the run's start: it pays only when
+        // erasing and moving past the run is shorter than writing it.
+        bool inRow = false;
+        if (!toEnd && caps_.eraseChars && run >= kMinEraseInRow) {
+          bool more = false;
+          for (int c = column + run; c < columns_ && !more; ++c) more = Changed(Index(row, c));
+          std::size_t cost = caps_.eraseChars(run).size();
+          if (more) cost += caps_.moveRight ? caps_.moveRight(run).size() : caps_.moveTo(row, column + run).size();
+          inRow = cost < static_cast<std::size_t>(run);
+        }
+        if (toEnd || inRow) {
+          MoveTo(out, row, column);
+          SetStyle(out, wanted_[i].style);
+          out += toEnd ? caps_.eraseToEndOfLine : caps_.eraseChars(run);
+          for (int c = column; c < column + run; ++c) {
+            shown_[Index(row, c)] = wanted_[Index(row, c)];
+            shown_[Index(row, c)].known = true;
+          }
+          column += run;
+          continue;
+        }
+      }
+      MoveTo(out, row, column);
+      SetStyle(out, wanted_[i].style);
+      Glyph(out, wanted_[i].glyph);
+      shown_[i] = wanted_[i];
+      shown_[i].known = true;
+      ++cursorColumn_;
+      if (cursorColumn_ >= columns_) cursorRow_ = cursorColumn_ = -1;
+      ++column;
+    }
+  }
+  if (cursorVisible) {
+    MoveTo(out, cursorRow, cursorColumn);
+    if (cursorShown_ != 1) out += caps_.showCursor;
+    cursorShown_ = 1;
+  } else {
+    if (cursorShown_ != 0) out += caps_.hideCursor;
+    cursorShown_ = 0;
+  }
+  return out;
+}
+
+}  // namespace cell_encoder

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+// Sequences are told apart by their grammar first and named by table second,
+// so that one a table does not know still ends where it ends. The tables give
+// each terminal key the code the PC's BIOS gives it, the modifiers checked in
+// the BIOS's order: Alt, then Ctrl, then Shift.
+#include "platform/terminal/key_sequences.h"
+
+#include <array>
+#include <cwchar>
+
+#include "platform/terminal/key_names.h"
+#include "platform/utf8.h"
+
+namespace key_sequences {
+namespace {
+
+using keyboard::Extended;
+using keyboard::PcKey;
+using keyboard::Plain;
+
+constexpr char kEsc = 0x1B;
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
+// A CSI longer than this is no key: it is dropped where it stands.
+constexpr std::size_t kMaxCsi = 64;
+
+enum KeyId { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center, F1 };
+
+struct Codes {
+  uint8_t plain, shift, ctrl, alt;  // 0: the PC has no code for it
+};
+
+constexpr std::array<Codes, F1 + 12> kCodes = {{
+    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
+    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
+    {82, 82, 146, 162}, {83, 83, 147, 163}, {76, 76, 143, 0},
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+}};
+
+std::optional<PcKey> Code(int id, int mods) {
+  const Codes& c = kCodes[static_cast<std::size_t>(id)];
+  uint8_t code = c.plain;
+  if (mods & (kAlt | kMeta)) {
+    code = c.alt;
+  } else if (mods & kCtrl) {
+    code = c.ctrl;
+  } else if (mods & kShift) {
+    code = c.shift;
+  }
+  if (code == 0) return std::nullopt;
+  return Extended(code);
+}
+
+bool IsIntroducer(char c) { return c == '[' || c == 'O' || c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+bool IsStringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;  // not a lead byte: taken alone, and dropped
+}
+
+// 0: the character needs more bytes.
+std::size_t CharLength(std::string_view s, std::size_t at, bool utf8) {
+  const auto lead = static_cast<unsigned char>(s[at]);
+  if (lead < 0x80 || !utf8) return 1;
+  const std::size_t need = Utf8Length(lead);
+  for (std::size_t i = 1; i < need; ++i) {
+    if (at + i >= s.size()) return 0;
+    if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return need;
+}
+
+std::optional<char32_t> DecodeChar(std::string_view unit, bool utf8) {
+  const auto lead = static_cast<unsigned char>(unit[0]);
+  if (lead < 0x80) return lead;
+  if (!utf8) {
+    const wint_t wide = std::btowc(lead);
+    if (wide == WEOF) return std::nullopt;
+    return static_cast<char32_t>(wide);
+  }
+  // Overlong forms, surrogates and cut-off sequences are no characters.
+  std::size_t at = 0;
+  const std::optional<char32_t> ch = utf8::Decode(unit, at);
+  if (!ch || at != unit.size()) return std::nullopt;
+  return ch;
+}
+
+std::size_t CsiLength(std::string_view s) {
+  if (s.size() < 3) return 0;
+  if (s[2] == '[') return s.size() >= 4 ? 4 : 0;  // the Linux console's ESC [ [ A .. E
+  if (s[2] == 'M') return s.size() >= 6 ? 6 : 0;  // an old-style mouse report: three raw bytes follow
+  bool digitsOnly = true;
+  for (std::size_t j = 2; j < s.size(); ++j) {
+    const auto c = static_cast<unsigned char>(s[j]);
+    if (IsFinal(c)) return j + 1;
+    // rxvt ends its Shift forms with '$', which the grammar calls an intermediate.
+    if (c == '$' && digitsOnly && j > 2) return j + 1;
+    if (j >= kMaxCsi || !(IsParameter(c) || (c >= 0x20 && c <= 0x2F))) return j;  // malformed: dropped up to here
+    digitsOnly = digitsOnly && (IsDigit(static_cast<char>(c)) || c == ';');
+  }
+  return 0;
+}
+
+std::size_t Ss3Length(std::string_view s) {
+  for (std::size_t j = 2; j < s.size(); ++j) {
+    const auto c = static_cast<unsigned char>(s[j]);
+    if (IsDigit(static_cast<char>(c)) || c == ';') continue;
+    return IsFinal(c) ? j + 1 : j;
+  }
+  return 0;
+}
+
+std::size_t StringLength(std::string_view s) {
+  for (std::size_t j = 2; j < s.size(); ++j) {
+    const char c = s[j];
+    if (c == 7 || c == 0x18 || c == 0x1A) return j + 1;  // BEL ends it; CAN and SUB cancel it
+    if (c == kEsc) {
+      if (j + 1 >= s.size()) return 0;
+      return s[j + 1] == '\\' ? j + 2 : j;  // an Esc that starts no ST ends the string before it
+    }
+  }
+  return 0;
+}
+
+// The length of the whole unit (a character or a sequence) at the start of s;
+// 0 when it needs more bytes.
+std::size_t UnitLength(std::string_view s, bool utf8) {
+  if (s[0] != kEsc) return CharLength(s, 0, utf8);
+  if (s.size() < 2) return 0;
+  const char c = s[1];
+  if (c == '[') return CsiLength(s);
+  if (c == 'O') return s.size() < 3 ? 0 : Ss3Length(s);
+  if (IsStringIntroducer(c)) return s.size() < 3 ? 0 : StringLength(s);
+  if (c == kEsc) {
+    // Alt with a key that is itself a sequence (rxvt's ESC ESC [ A).
+    const std::size_t inner = UnitLength(s.substr(1), utf8);
+    return inner == 0 ? 0 : 1 + inner;
+  }
+  const std::size_t length = CharLength(s, 1, utf8);
+  return length == 0 ? 0 : 1 + length;
+}
+
+std::vector<int> Numbers(std::string_view params) {
+  std::vector<int> numbers;
+  int n = 0;
+  bool any = false;
+  for (char c : params) {
+    if (c == ';') {
+      numbers.push_back(any ? n : 1);
+      n = 0;
+      any = false;
+    } else if (n < 100000) {
+      n = n * 10 + (c - '0');
+      any = true;
+    }
+  }
+  if (any || !numbers.empty()) numbers.push_back(any ? n : 1);
+  return numbers;
+}
+
+// xterm's modifier parameter is 1 plus the modifier bits.
+int ModsOf(const std::vector<int>& numbers, std::size_t index) {
+  if (numbers.size() <= index || numbers[index] < 1) return 0;
+  return numbers[index] - 1;
+}
+
+std::optional<int> CursorKey(char final) {
+  switch (final) {
+    case 'A': return Up;
+    case 'B': return Down;
+    case 'C': return Right;
+    case 'D': return Left;
+    case 'H': return Home;
+    case 'F': return End;
+    case 'E': case 'G': return Center;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<int> FunctionKey(char final) {
+  if (final >= 'P' && final <= 'S') return F1 + (final - 'P');
+  return std::nullopt;
+}
+
+// The VT220 numbers of ESC [ n ~ and the key each stands for; 25..34 are
+// the Shift+F3..F10 of rxvt and the Linux console.
+struct Tilde {
+  int number, id, mods;
+};
+constexpr Tilde kTildes[] = {
+    {1, Home, 0},      {2, Ins, 0},        {3, Del, 0},        {4, End, 0},        {5, PgUp, 0},
+    {6, PgDn, 0},      {7, Home, 0},       {8, End, 0},        {11, F1, 0},        {12, F1 + 1, 0},
+    {13, F1 + 2, 0},   {14, F1 + 3, 0},    {15, F1 + 4, 0},    {17, F1 + 5, 0},    {18, F1 + 6, 0},
+    {19, F1 + 7, 0},   {20, F1 + 8, 0},    {21, F1 + 9, 0},    {23, F1 + 10, 0},   {24, F1 + 11, 0},
+    {25, F1 + 2, kShift}, {26, F1 + 3, kShift}, {28, F1 + 4, kShift}, {29, F1 + 5, kShift},
+    {31, F1 + 6, kShift}, {32, F1 + 7, kShift}, {33, F1 + 8, kShift}, {34, F1 + 9, kShift},
+};
+
+std::optional<PcKey> DecodeCsi(std::string_view body) {
+  if (body.size() == 2 && body[0] == '[') {
+    if (body[1] >= 'A' && body[1] <= 'E') return Code(F1 + (body[1] - 'A'), 0);
+    return std::nullopt;
+  }
+  const char final = body.back();
+  std::string_view params = body.substr(0, body.size() - 1);
+  for (char c : params)
+    if (!IsDigit(c) && c != ';') return std::nullopt;  // private forms, replies, intermediates: no keys
+  const std::vector<int> numbers = Numbers(params);
+  if (auto id = CursorKey(final)) {
+    if (numbers.size() > 2 || (!numbers.empty() && numbers[0] != 1)) return std::nullopt;
+    return Code(*id, ModsOf(numbers, 1));
+  }
+  if (auto id = FunctionKey(final)) {
+    if (numbers.size() > 2 || (!numbers.empty() && numbers[0] != 1)) return std::nullopt;
+    return Code(*id, ModsOf(numbers, 1));
+  }
+  if (final == 'Z' && numbers.empty()) return Extended(15);  // Shift+Tab
+  if (final >= 'a' && final <= 'd' && numbers.empty()) return Code(*CursorKey(static_cast<char>(final - 32)), kShift);
+  int rxvtMods = -1;
+  switch (final) {
+    case '~': rxvtMods = 0; break;
+    case '$': rxvtMods = kShift; break;
+    case '^': rxvtMods = kCtrl; break;
+    case '@': rxvtMods = kCtrl | kShift; break;
+    default: return std::nullopt;
+  }
+  if (numbers.empty() || numbers.size() > 2) return std::nullopt;
+  for (const Tilde& t : kTildes)
+    if (t.number == numbers[0]) return Code(t.id, t.mods | rxvtMods | ModsOf(numbers, 1));
+  return std::nullopt;  // bracketed paste marks (200, 201) among them
+}
+
+// The keypad in application mode gives what the PC's keypad gives with Num Lock on.
+std::optional<PcKey> KeypadKey(char final) {
+  if (final >= 'p' && final <= 'y') return Plain(static_cast<uint8_t>('0' + (final - 'p')));
+  switch (final) {
+    case 'k': return Plain('+');
+    case 'm': return Plain('-');
+    case 'j': return Plain('*');
+    case 'o': return Plain('/');
+    case 'n': return Plain('.');
+    case 'l': return Plain(',');
+    case 'X': return Plain('=');
+    case 'M': return Plain(13);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<PcKey> DecodeSs3(std::string_view body) {
+  const char final = body.back();
+  const std::vector<int> numbers = Numbers(body.substr(0, body.size() - 1));
+  if (auto key = KeypadKey(final)) return key;
+  // An old xterm puts the modifier parameter alone: ESC O 5 A.
+  const int mods = numbers.empty() ? 0 : ModsOf(numbers, numbers.size() - 1);
+  if (auto id = CursorKey(final)) return Code(*id, mods);
+  if (auto id = FunctionKey(final)) return Code(*id, mods);
+  if (final >= 'a' && final <= 'd') return Code(*CursorKey(static_cast<char>(final - 32)), kCtrl);  // rxvt's Ctrl forms
+  return std::nullopt;
+}
+
+// Alt with a key that came as a sequence of its own.
+std::optional<PcKey> WithAlt(PcKey key) {
+  if (key.ascii != 0) return std::nullopt;
+  for (std::size_t id = 0; id < kCodes.size(); ++id)
+    if (kCodes[id].plain == key.scan || kCodes[id].shift == key.scan || kCodes[id].ctrl == key.scan)
+      return Code(static_cast<int>(id), kAlt);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PcKey> DecodeSequence(std::string_view sequence) {
+  if (sequence.size() < 2 || sequence[0] != kEsc) return std::nullopt;
+  if (sequence[1] == '[' && sequence.size() >= 3) return DecodeCsi(sequence.substr(2));
+  if (sequence[1] == 'O' && sequence.size() >= 3) return DecodeSs3(sequence.substr(2));
+  if (sequence.size() == 2) {
+    if (sequence[1] == kEsc) return Extended(1);  // Alt+Esc
+    return key_names::FromAltChar(static_cast<unsigned char>(sequence[1]));
+  }
+  if (sequence[1] == kEsc) {
+    if (auto inner = DecodeSequence(sequence.substr(1))) return WithAlt(*inner);
+  }
+  return std::nullopt;
+}
+
+std::optional<MouseReport> DecodeMouse(std::string_view s) {
+  if (s.size() < 4 || s[0] != kEsc || s[1] != '[') return std::nullopt;
+  int b = 0;
+  MouseReport m;
+  if (s[2] == 'M' && s.size() == 6) {
+    b = static_cast<unsigned char>(s[3]) - 32;
+    m.column = static_cast<unsigned char>(s[4]) - 32;
+    m.row = static_cast<unsigned char>(s[5]) - 32;
+    m.press = (b & 3) != 3 || (b & 64) != 0;
+  } else if (s[2] == '<' && (s.back() == 'M' || s.back() == 'm')) {
+    const std::string_view params = s.substr(3, s.size() - 4);
+    for (char c : params)
+      if (!IsDigit(c) && c != ';') return std::nullopt;
+    const std::vector<int> numbers = Numbers(params);
+    if (numbers.size() != 3) return std::nullopt;
+    b = numbers[0];
+    m.column = numbers[1];
+    m.row = numbers[2];
+    m.press = s.back() == 'M';
+  } else {
+    return std::nullopt;
+  }
+  if (b < 0 || m.row < 1 || m.column < 1) return std::nullopt;
+  m.button = (b & 64) ? 64 + (b & 3) : (b & 3);
+  m.motion = (b & 32) != 0;
+  m.shift = (b & 4) != 0;
+  m.alt = (b & 8) != 0;
+  m.ctrl = (b & 16) != 0;
+  return m;
+}
+
+void Decoder::AddSequence(std::string_view bytes, PcKey key) {
+  if (bytes.size() < 2 || bytes[0] != kEsc) return;
+  for (const auto& entry : described_)
+    if (entry.first == bytes) return;  // the first name given for a sequence stays
+  described_.emplace_back(std::string(bytes), key);
+}
+
+std::size_t Decoder::Complete() const { return UnitLength(pending_, utf8_); }
+
+void Decoder::Emit(std::string_view unit, std::vector<Event>& out) const {
+  if (unit[0] != kEsc) {
+    if (auto ch = DecodeChar(unit, utf8_)) out.push_back({Event::Kind::Char, *ch, {}, {}});
+    return;
+  }
+  if (unit.size() == 1) {
+    out.push_back({Event::Kind::Char, 27, {}, {}});
+    return;
+  }
+  for (const auto& [bytes, key] : described_)
+    if (bytes == unit) {
+      out.push_back({Event::Kind::Key, 0, key, {}});
+      return;
+    }
+  if (auto mouse = DecodeMouse(unit)) {
+    out.push_back({Event::Kind::Mouse, 0, {}, *mouse});
+    return;
+  }
+  // Esc with one character that is not ASCII: Alt with a key the PC lacks.
+  if (unit.size() > 2 && unit[1] != '[' && unit[1] != 'O' && unit[1] != kEsc && !IsStringIntroducer(unit[1])) return;
+  if (auto key = DecodeSequence(unit)) out.push_back({Event::Kind::Key, 0, *key, {}});
+}
+
+void Decoder::Feed(std::string_view bytes, std::vector<Event>& out) {
+  pending_.append(bytes);
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const std::size_t length = UnitLength(std::string_view(pending_).substr(at), utf8_);
+    if (length == 0) break;
+    Emit(std::string_view(pending_).substr(at, length), out);
+    at += length;
+  }
+  pending_.erase(0, at);
+}
+
+int Decoder::WaitMs() const {
+  const bool short_wait = pending_.size() == 1 ||
+                          (pending_.size() == 2 && pending_[0] == kEsc && (IsIntroducer(pending_[1]) || pending_[1] == kEsc));
+  return short_wait ? kEscapeWaitMs : kSequenceWaitMs;
+}
+
+void Decoder::Settle(std::vector<Event>& out) {
+  if (pending_.empty()) return;
+  // Esc alone, Esc and an introducer (Alt+[ and the like), Esc twice: keys
+  // the user typed. Anything longer is a sequence cut short.
+  if (pending_[0] == kEsc && pending_.size() <= 2) {
+    if (pending_.size() == 1 || pending_[1] == kEsc || IsIntroducer(pending_[1])) Emit(pending_, out);
+  }
+  pending_.clear();
+}
+
+}  // namespace key_sequences

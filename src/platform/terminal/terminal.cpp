@@ -1,0 +1,562 @@
+// SPDX-License-Identifier: MIT
+// The terminal backend: the only file that knows curses' terminal database
+// (terminfo, nothing of curses' screens). It shows the text memory through
+// one CP437 table and one attribute map, in the view that fits the
+// terminal's size; the cell encoder turns what changed since the last frame
+// into one buffer, sent with one write. Keys are read as bytes and cut into
+// sequences by our own decoder; terminfo only tells which sequences the
+// terminal's description names. Signals and resizes wake the key wait.
+// While a picture is shown it takes the whole screen; afterwards every text
+// cell is sent again.
+#include "platform/terminal/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/pc/attrmap.h"
+#include "platform/terminal/cell_encoder.h"
+#include "platform/backend.h"
+#include "platform/pc/console.h"
+#include "platform/cp437.h"
+#include "platform/pc/heap.h"
+#include "platform/interruptible.h"
+#include "platform/terminal/key_sequences.h"
+#include "platform/terminal/key_names.h"
+#include "platform/pictures/picture_cells.h"
+#include "platform/program.h"
+#include "platform/terminal/screen_view.h"
+#include "platform/terminal/screendump.h"
+#include "platform/services/services.h"
+#include "platform/pc/video.h"
+
+// Last: terminfo's header names every capability as a macro.
+#include <term.h>
+#undef columns
+#undef lines
+
+namespace terminal {
+namespace {
+
+constexpr int kRows = 25, kColumns = 80;
+constexpr char32_t kCtrlC = 3, kCtrlZ = 26, kCtrlBackslash = 28;
+using Clock = std::chrono::steady_clock;
+// The cell size a sixel or kitty image assumes when the terminal does not tell.
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+// Picture symbols are white ink on black.
+constexpr uint8_t kPictureAttr = 0x0F;
+
+int wake_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t suspend_asked = 0;
+// The terminal's modes as the user had them, given back at the end and while
+// the program is suspended.
+termios user_modes{};
+bool have_user_modes = false;
+
+void OnEndSignal(int signal) {
+  program::NoteSignal(signal);
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+}
+
+void OnResize(int) {
+  resized = 1;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+}
+
+void OnSuspend(int) {
+  suspend_asked = 1;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
+}
+
+// No SA_RESTART: a system call that a signal interrupts returns EINTR, so
+// that no call blocks on past an end signal.
+void InstallSignals() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEndSignal;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGQUIT, &action, nullptr);
+  action.sa_handler = OnResize;
+  sigaction(SIGWINCH, &action, nullptr);
+  action.sa_handler = OnSuspend;
+  sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
+// No echo, no line editing, no signals from keys: from the first moment on a
+// key typed is a key the program reads, and Ctrl+C, Ctrl+Z and Ctrl+\ are
+// handled as keys.
+void MakeRaw() {
+  if (tcgetattr(STDIN_FILENO, &user_modes) != 0) return;
+  have_user_modes = true;
+  termios raw = user_modes;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void RestoreUserModes() {
+  if (have_user_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &user_modes);
+}
+
+// The terminal's string capability, empty when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+std::string WithParameters(const std::string& capability, long a, long b = 0) {
+  if (capability.empty()) return {};
+  const char* out = tiparm(capability.c_str(), a, b);
+  return out != nullptr ? out : "";
+}
+
+// While the terminal is given back, nothing may end the program half way:
+// an end signal then only stops the wait for a terminal that takes nothing.
+bool leaving = false;
+
+// Everything to the terminal; a signal that is to end the program ends the
+// wait of a terminal that takes nothing.
+void WriteOut(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      if (leaving) {
+        if (program::SignalPending()) return;
+        continue;
+      }
+      program::CheckSignals();
+    } else {
+      return;  // a terminal that is gone: the key wait will see the hang-up
+    }
+  }
+}
+
+cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
+  cell_encoder::Capabilities caps;
+  const std::string cup = Capability("cup"), cuf = Capability("cuf"), ech = Capability("ech");
+  caps.moveTo = [cup](int row, int column) { return WithParameters(cup, row, column); };
+  if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
+  if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
+  caps.eraseToEndOfLine = Capability("el");
+  caps.eraseUsesBackground = tigetflag("bce") > 0;
+  caps.resetStyle = Capability("sgr0");
+  caps.bold = Capability("bold");
+  caps.blink = Capability("blink");
+  caps.underline = Capability("smul");
+  caps.reverse = Capability("rev");
+  caps.invisible = Capability("invis");
+  const std::string setaf = Capability("setaf"), setab = Capability("setab");
+  for (int i = 0; i < std::min(colours, 16); ++i) {
+    caps.foreground.push_back(WithParameters(setaf, i));
+    caps.background.push_back(WithParameters(setab, i));
+  }
+  // One SGR sequence for a whole style wherever the terminal's own strings
+  // are the plain ANSI ones.
+  const auto ansi = [](const std::string& have, const char* plain) { return have.empty() || have == plain; };
+  caps.ansiStyles = colours >= 8 && caps.foreground[1] == "\x1b[31m" && caps.background[1] == "\x1b[41m" &&
+                    (colours < 16 || caps.foreground[9] == "\x1b[91m") && ansi(caps.bold, "\x1b[1m") &&
+                    ansi(caps.blink, "\x1b[5m") && ansi(caps.underline, "\x1b[4m") && ansi(caps.reverse, "\x1b[7m") &&
+                    ansi(caps.invisible, "\x1b[8m") && caps.resetStyle.find("\x1b[") != std::string::npos;
+  caps.showCursor = Capability("cnorm");
+  caps.hideCursor = Capability("civis");
+  caps.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  caps.utf8 = utf8;
+  return caps;
+}
+
+class TerminalBackend : public platform::Backend {
+ public:
+  TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
+      : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
+    for (std::string_view name : key_names::CapabilityNames()) {
+      const std::string bytes = Capability(std::string(name).c_str());
+      if (bytes.empty()) continue;
+      if (auto key = key_names::FromCapability(name)) decoder_.AddSequence(bytes, *key);
+    }
+    const auto [rows, columns] = TerminalSize();
+    encoder_ = cell_encoder::Encoder(EncoderCapabilities(colours, utf8), rows, columns);
+    Enter();
+  }
+
+  void Present() override {
+    if (resized) ApplyResize();
+    const int rows = encoder_.Rows(), columns = encoder_.Columns();
+    if (picture_ != nullptr) {
+      if (!ChangeView(screen_view::ChooseForPicture(rows, columns))) return Send(false);
+      if (!pictureDrawn_) DrawPicture();
+      return;
+    }
+    const uint8_t* memory = video::ShownMemory();
+    const int cursorRow = video::CursorVisible() ? console::CursorScreenRow() : 0;
+    if (!ChangeView(screen_view::Choose(rows, columns, memory, cursorRow))) return Send(false);
+    const int skipped = view_.firstRow - 1;
+    for (int row = 0; row < view_.rows; ++row)
+      for (int column = 0; column < kColumns; ++column) {
+        const int i = (skipped + row) * kColumns + column;
+        const uint8_t ch = memory[i * 2], attr = memory[i * 2 + 1];
+        encoder_.Put(view_.top + row, view_.left + column, Glyph(ch), StyleOf(attr));
+      }
+    cursorRow_ = view_.top + cursorRow - view_.firstRow;
+    cursorColumn_ = view_.left + console::CursorScreenColumn() - 1;
+    Send(cursorRow != 0);
+  }
+
+  void FetchKeys(bool wait) override {
+    bool got = false;
+    do {
+      int timeout = wait ? -1 : 0;
+      if (decoder_.Pending()) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastBytes_).count();
+        const int left = decoder_.WaitMs() - static_cast<int>(waited);
+        if (left <= 0) {
+          std::vector<key_sequences::Event> events;
+          decoder_.Settle(events);
+          got = Dispatch(events) || got;
+          continue;
+        }
+        if (wait) timeout = left;
+      }
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+      const int ready = poll(fds, 2, timeout);
+      program::CheckSignals();
+      if (ready < 0) continue;
+      if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+        }
+        program::CheckSignals();
+        if (suspend_asked) Suspend();
+        if (resized) Present();
+      }
+      if (fds[0].revents & POLLIN) {
+        got = ReadAvailable() || got;
+      } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+        program::NoteSignal(SIGHUP);
+        program::CheckSignals();
+      }
+    } while (wait && !got);
+  }
+
+  void Beep() override {
+    const std::string sound = Capability("bel");
+    WriteOut(sound.empty() ? "\a" : sound);
+  }
+  bool Paced() const override { return paced_; }
+  bool Live() const override { return true; }
+
+  // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
+  // picture library is asked only when there is a picture to show.
+  bool ShowPicture(const graphics::Picture& picture) override {
+    pixels_ = picture_cells::DetectPixels(environ);
+    if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
+    picture_ = &picture;
+    pictureDrawn_ = false;
+    return true;
+  }
+
+  void EndPicture() override {
+    if (picture_ == nullptr) return;
+    if (pictureDrawn_) WriteOut(picture_cells::PixelErase(pixels_));
+    picture_ = nullptr;
+    ForgetShown();
+  }
+
+  void Shutdown() override {
+    leaving = true;
+    EndPicture();
+    // The program may end without waiting for a key, the one point at which
+    // the last frame is otherwise sure to be shown.
+    Present();
+    Leave();
+    // A 24-row terminal gets the rows it showed, so that none scrolls away.
+    const bool partial = viewKnown_ && view_.fits && view_.rows < kRows;
+    const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_, partial ? view_.firstRow : 1,
+                                                partial ? view_.rows : kRows);
+    WriteOut(dump);
+  }
+
+ private:
+  // The alternate screen, application cursor and keypad modes (which the key
+  // decoder knows), the cursor hidden, and with the mouse its presses,
+  // releases and wheel in the SGR form (modes 1000 and 1006; terminals
+  // without a mouse send nothing); Leave takes them all back.
+  void Enter() {
+    WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis") +
+             (mouse_ ? "\x1b[?1000h\x1b[?1006h" : ""));
+    encoder_.Forget();
+  }
+
+  void Leave() {
+    WriteOut((mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + Capability("sgr0") + Capability("cnorm") +
+             Capability("rmkx") + Capability("rmcup"));
+    RestoreUserModes();
+  }
+
+  static std::pair<int, int> TerminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      return {size.ws_row, size.ws_col};
+    const int lines = tigetnum("lines"), columns = tigetnum("cols");
+    return {lines > 0 ? lines : kRows, columns > 0 ? columns : kColumns};
+  }
+
+  void ApplyResize() {
+    resized = 0;
+    const auto [rows, columns] = TerminalSize();
+    encoder_.Resize(rows, columns);
+    ForgetShown();
+  }
+
+  void ForgetShown() {
+    encoder_.Forget();
+    pictureDrawn_ = false;
+    viewKnown_ = false;
+  }
+
+  void Send(bool cursorVisible) { WriteOut(encoder_.Frame(cursorRow_, cursorColumn_, cursorVisible)); }
+
+  // Takes the view; a new one starts from a black terminal. False when the
+  // terminal is too small, after the notice that says so.
+  bool ChangeView(const screen_view::View& view) {
+    if (viewKnown_ && view == view_) return view.fits;
+    view_ = view;
+    viewKnown_ = true;
+    pictureDrawn_ = false;
+    const cell_encoder::Style black = StyleOf(0x00);
+    for (int row = 0; row < encoder_.Rows(); ++row)
+      for (int column = 0; column < encoder_.Columns(); ++column) encoder_.Put(row, column, U' ', black);
+    if (!view.fits) ShowTooSmall();
+    return view.fits;
+  }
+
+  // Symbols are cells like text. Pixels go straight to the terminal after
+  // the cells have been blanked, which also lets the blank cells erase the
+  // image later on terminals that draw images into the cells.
+  void DrawPicture() {
+    if (pixels_ == picture_cells::Pixels::None) {
+      const picture_cells::Symbols symbols =
+          picture_cells::ToSymbols(*picture_, view_.rows, picture_cells::ChooseSymbolSet(environ));
+      const cell_encoder::Style ink = StyleOf(kPictureAttr);
+      for (int row = 0; row < view_.rows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+          encoder_.Put(view_.top + row, view_.left + column, symbols[row * kColumns + column], ink);
+      Send(false);
+    } else {
+      Send(false);
+      winsize size{};
+      int cellWidth = kDefaultCellWidth, cellHeight = kDefaultCellHeight;
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+          size.ws_col > 0 && size.ws_row > 0) {
+        cellWidth = size.ws_xpixel / size.ws_col;
+        cellHeight = size.ws_ypixel / size.ws_row;
+      }
+      WriteOut(picture_cells::PixelImage(*picture_, environ, view_.rows, cellWidth, cellHeight, view_.top, view_.left));
+      // The image moved the cursor and may have changed the style.
+      encoder_.ForgetCursor();
+    }
+    pictureDrawn_ = true;
+  }
+
+  void ShowTooSmall() {
+    const std::vector<std::string> lines = screen_view::TooSmallNotice(encoder_.Rows(), encoder_.Columns());
+    const cell_encoder::Style plain = StyleOf(0x07);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      for (std::size_t j = 0; j < lines[i].size(); ++j)
+        encoder_.Put(static_cast<int>(i), static_cast<int>(j), static_cast<unsigned char>(lines[i][j]), plain);
+  }
+
+  bool TooSmall() const { return viewKnown_ && !view_.fits; }
+
+  char32_t Glyph(uint8_t ch) const {
+    return utf8_ ? cp437::ToUnicode(ch) : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
+  }
+
+  cell_encoder::Style StyleOf(uint8_t attr) const {
+    const attrmap::TermAttr a = attrmap::Map(attr, depth_);
+    cell_encoder::Style s;
+    s.fg = a.fg;
+    s.bg = a.bg;
+    s.bold = a.bold;
+    s.blink = a.blink;
+    s.underline = a.underline;
+    s.reverse = a.reverse;
+    s.invisible = a.invisible;
+    return s;
+  }
+
+  // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
+  // any job does, and on resume the whole screen is sent again.
+  void Suspend() {
+    suspend_asked = 0;
+    Leave();
+    struct sigaction action {}, previous {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &action, &previous);
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    MakeRaw();
+    Enter();
+    resized = 1;
+    Present();
+  }
+
+  bool ReadAvailable() {
+    char bytes[4096];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n == 0) {  // the terminal is gone
+      program::NoteSignal(SIGHUP);
+      program::CheckSignals();
+    }
+    if (n <= 0) return false;
+    lastBytes_ = Clock::now();
+    std::vector<key_sequences::Event> events;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events);
+    return Dispatch(events);
+  }
+
+  // True when a key reached the keyboard buffer.
+  bool Dispatch(const std::vector<key_sequences::Event>& events) {
+    bool pushed = false;
+    for (const key_sequences::Event& event : events) {
+      if (event.kind == key_sequences::Event::Kind::Char) {
+        // The terminal is raw, so the keys that would send signals come as keys.
+        if (event.ch == kCtrlC) program::NoteSignal(SIGINT);
+        if (event.ch == kCtrlBackslash) program::NoteSignal(SIGQUIT);
+        program::CheckSignals();
+        if (event.ch == kCtrlZ) {
+          Suspend();
+          continue;
+        }
+        if (TooSmall()) continue;
+        if (auto key = key_names::FromChar(event.ch)) {
+          keyboard::Push(*key);
+          pushed = true;
+        }
+      } else if (event.kind == key_sequences::Event::Kind::Key) {
+        if (TooSmall()) continue;
+        keyboard::Push(event.key);
+        pushed = true;
+      } else if (mouse_ && !TooSmall()) {
+        if (auto click = OnScreen(event.mouse)) {
+          keyboard::PushMouse(*click);
+          pushed = true;
+        }
+      }
+    }
+    return pushed;
+  }
+
+  // A report at a terminal cell, as a cell of the screen through the view;
+  // nothing for the margin of a larger terminal or a row the view hides.
+  std::optional<keyboard::MouseEvent> OnScreen(const key_sequences::MouseReport& report) const {
+    if (!viewKnown_ || !view_.fits || report.motion) return std::nullopt;
+    const int row = report.row - 1 - view_.top + view_.firstRow;
+    const int column = report.column - view_.left;
+    if (row < view_.firstRow || row >= view_.firstRow + view_.rows || column < 1 || column > kColumns)
+      return std::nullopt;
+    return keyboard::MouseEvent{row, column, report.button, report.press};
+  }
+
+  attrmap::Depth depth_;
+  bool utf8_;
+  bool paced_;
+  bool mouse_;
+  picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
+  const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
+  bool pictureDrawn_ = false;
+  screen_view::View view_{};
+  bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
+  cell_encoder::Encoder encoder_;
+  int cursorRow_ = 0, cursorColumn_ = 0;
+  key_sequences::Decoder decoder_;
+  Clock::time_point lastBytes_{};
+};
+
+bool NoColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+attrmap::Depth ChooseDepth(int colours) {
+  if (NoColourWanted()) return attrmap::Depth::Mono;
+  if (colours >= 16) return attrmap::Depth::Sixteen;
+  if (colours >= 8) return attrmap::Depth::Eight;
+  return attrmap::Depth::Mono;
+}
+
+bool MouseWanted() {
+  const char* value = std::getenv("CARDOLOG_MOUSE");
+  return value == nullptr || std::strcmp(value, "off") != 0;
+}
+
+bool PacingWanted() {
+  const char* value = std::getenv("CARDOLOG_PACING");
+  if (value == nullptr) return true;
+  return !(std::strcmp(value, "off") == 0 || std::strcmp(value, "0") == 0 || std::strcmp(value, "no") == 0);
+}
+
+}  // namespace
+
+std::optional<std::string> Start() {
+  // Signals and raw mode come first, so that no key typed while the rest
+  // starts can stop or kill the program with the terminal half set.
+  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return std::string("cannot create a pipe");
+  InstallSignals();
+  MakeRaw();
+  std::setlocale(LC_ALL, "");
+  const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    RestoreUserModes();
+    return "cannot use this terminal (TERM=" + term + ")";
+  }
+  // Without cursor addressing no screen can be drawn.
+  if (Capability("cup").empty()) {
+    RestoreUserModes();
+    return "cannot use this terminal (TERM=" + term + "): it cannot move the cursor";
+  }
+  const int colours = tigetnum("colors");
+  const attrmap::Depth depth = ChooseDepth(colours);
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  platform::ResetServices(depth == attrmap::Depth::Mono, heap::kDefaultBudget);
+  interruptible::Watch(wake_pipe[0], STDIN_FILENO);
+  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
+                                                             PacingWanted(), MouseWanted()));
+  return std::nullopt;
+}
+
+void Stop() { platform::CurrentBackend().Shutdown(); }
+
+}  // namespace terminal

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "platform/files/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "platform/program.h"
+#include "scratch_dir.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A process number that no process has: a child that has ended and been reaped.
+long DeadPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+class Replacing : public testing::Test {
+ protected:
+  void SetUp() override { StartMachine(); }
+  ScratchDir dir;
+};
+
+// Hidden, beside the target, and of a fixed short form whatever the target's length.
+TEST_F(Replacing, TemporaryNamesAreHiddenShortAndBesideTheTarget) {
+  for (const std::string& base : {std::string("CARDS.SET"), std::string(251, 'n') + ".SET"}) {
+    const std::string temp = dosfile::TemporaryNameFor(dir / base, 4194304);
+    ASSERT_EQ(temp.rfind(dir.path + "/.", 0), 0u) << temp;
+    EXPECT_LE(temp.size() - dir.path.size() - 1, 40u) << temp;
+    EXPECT_EQ(temp.find('/', dir.path.size() + 1), std::string::npos);
+  }
+  EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("B.SET", 1));
+  EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("A.SET", 2));
+}
+
+TEST_F(Replacing, TheNewFileTakesTheExistingEntrysPlace) {
+  dir.Put("cards.set", "old");
+  {
+    dosfile::Replacement r;
+    dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+    EXPECT_EQ(r.target, dir / "cards.set") << "the entry keeps its spelling";
+    WriteBytes(r.temp, "new");
+    dosfile::CommitReplacement(r);
+  }
+  EXPECT_EQ(dir.Entries(), (Names{"cards.set"}));
+  EXPECT_EQ(dir.Get("cards.set"), "new");
+}
+
+// Every way out before the rename removes the temporary file: the end of its
+// scope, and a run-time error unwinding through it.
+TEST_F(Replacing, AnUnfinishedReplacementLeavesNothing) {
+  dir.Put("CARDS.SET", "old");
+  {
+    dosfile::Replacement r;
+    dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+    WriteBytes(r.temp, "half");
+  }
+  EXPECT_EQ(dir.Entries(), (Names{"CARDS.SET"}));
+  try {
+    dosfile::Replacement r;
+    dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+    WriteBytes(r.temp, "half");
+    program::RunError(101, "write CARDS.SET");
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 101);
+  }
+  EXPECT_EQ(dir.Entries(), (Names{"CARDS.SET"}));
+  EXPECT_EQ(dir.Get("CARDS.SET"), "old");
+}
+
+// What a killed program left is removed when the same file is next
+// replaced; a living program's, and another file's, stay.
+TEST_F(Replacing, LeftoversOfProgramsThatAreGoneAreRemoved) {
+  const std::string dead = dosfile::TemporaryNameFor(dir / "CARDS.SET", DeadPid());
+  const std::string living = dosfile::TemporaryNameFor(dir / "CARDS.SET", getppid());
+  const std::string other = dosfile::TemporaryNameFor(dir / "OTHER.SET", DeadPid());
+  for (const std::string& path : {dead, living, other}) WriteBytes(path, "left over");
+  dosfile::Replacement r;
+  dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(living));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// A set file that is a symbolic link stays one: the link's target is replaced.
+TEST_F(Replacing, ASymbolicLinkStaysALink) {
+  std::filesystem::create_directory(dir / "store");
+  dir.Put("store/real.set", "old");
+  std::filesystem::create_symlink("store/real.set", dir / "CARDS.SET");
+  dosfile::Replacement r;
+  dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+  WriteBytes(r.temp, "new");
+  dosfile::CommitReplacement(r);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "CARDS.SET"));
+  EXPECT_EQ(dir.Get("store/real.set"), "new");
+  EXPECT_EQ(dir.Get("CARDS.SET"), "new");
+  EXPECT_EQ(dir.Entries(), (Names{"CARDS.SET", "store"}));
+}
+
+}  // namespace

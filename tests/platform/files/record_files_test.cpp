@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: MIT
+#include "platform/files/record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using dosfile::RecordFile;
+
+class RecordFiles : public testing::Test {
+ protected:
+  void SetUp() override { StartMachine(); }
+  void TearDown() override {
+    if (dosfile::IsOpen(file)) dosfile::Close(file);
+  }
+  ScratchDir dir;
+  RecordFile file;
+};
+
+TEST_F(RecordFiles, RecordsAreStoredLowByteFirstAndReadBack) {
+  const int16_t values[] = {1, -1, 0x1234, -32768, 32767, 0};
+  dosfile::Create(file, dir / "cards.set");
+  for (int i = 0; i < 6; ++i) {
+    dosfile::Seek(file, i);
+    dosfile::WriteRecord(file, values[i]);
+  }
+  EXPECT_EQ(dosfile::SizeInRecords(file), 6);
+  dosfile::Close(file);
+  EXPECT_FALSE(dosfile::IsOpen(file));
+  EXPECT_EQ(dir.Get("cards.set"), std::string("\x01\x00\xFF\xFF\x34\x12\x00\x80\xFF\x7F\x00\x00", 12));
+
+  dosfile::OpenExisting(file, dir / "cards.set");
+  for (int i = 5; i >= 0; --i) {
+    dosfile::Seek(file, i);
+    EXPECT_EQ(dosfile::ReadRecord(file), values[i]) << "record " << i;
+  }
+}
+
+TEST_F(RecordFiles, OpenStandsAtRecordZeroAndEachReadMovesOn) {
+  dir.Put("cards.set", std::string("\x07\x00\x08\x00\x09\x00", 6));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  EXPECT_EQ(dosfile::ReadRecord(file), 7);
+  EXPECT_EQ(dosfile::ReadRecord(file), 8);
+  dosfile::Seek(file, 0);
+  EXPECT_EQ(dosfile::ReadRecord(file), 7);
+  // A write goes where the last read left the file.
+  dosfile::WriteRecord(file, 80);
+  dosfile::Seek(file, 1);
+  EXPECT_EQ(dosfile::ReadRecord(file), 80);
+  EXPECT_EQ(dosfile::ReadRecord(file), 9);
+}
+
+TEST_F(RecordFiles, SizeCountsWholeRecordsOnly) {
+  const struct {
+    std::size_t bytes;
+    int32_t records;
+  } kCases[] = {{0, 0}, {1, 0}, {2, 1}, {7, 3}, {8, 4}, {2001, 1000}};
+  for (const auto& c : kCases) {
+    dir.Put("cards.set", std::string(c.bytes, 'x'));
+    dosfile::OpenExisting(file, dir / "cards.set");
+    EXPECT_EQ(dosfile::SizeInRecords(file), c.records) << c.bytes << " bytes";
+    dosfile::Close(file);
+  }
+}
+
+TEST_F(RecordFiles, WritePastTheEndExtendsWithZerosBetween) {
+  dosfile::Create(file, dir / "cards.set");
+  dosfile::Seek(file, 3);
+  dosfile::WriteRecord(file, 5);
+  EXPECT_EQ(dosfile::SizeInRecords(file), 4);
+  EXPECT_EQ(dir.Get("cards.set"), std::string("\0\0\0\0\0\0\x05\x00", 8));
+  dosfile::Seek(file, 1);
+  EXPECT_EQ(dosfile::ReadRecord(file), 0);
+}
+
+TEST_F(RecordFiles, ReadAtOrPastTheEndIsRunTimeError100) {
+  dir.Put("cards.set", std::string("\x01\x00\x02", 3));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  const struct {
+    int32_t record;
+    const char* what;
+  } kCases[] = {{1, "the odd last byte"}, {2, "the end"}, {1000, "far past the end"}};
+  for (const auto& c : kCases) {
+    dosfile::Seek(file, c.record);
+    EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 100) << c.what;
+  }
+  dosfile::Seek(file, 0);
+  EXPECT_EQ(dosfile::ReadRecord(file), 1);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 100) << "reading on at the end";
+}
+
+// Many records in one read: the same values and the same errors as one
+// record at a time, and the position where it was.
+TEST_F(RecordFiles, ReadRecordsTakesARunInOneRead) {
+  dir.Put("cards.set", std::string("\x00\x00\x01\x00\xff\xff\x00\x80\x34\x12\x07", 11));
+  dosfile::OpenExisting(file, dir / "cards.set");
+  dosfile::Seek(file, 1);
+  std::vector<int16_t> records(4);
+  dosfile::ReadRecords(file, 1, records);
+  EXPECT_EQ(records, (std::vector<int16_t>{1, -1, -32768, 0x1234}));
+  EXPECT_EQ(dosfile::ReadRecord(file), 1) << "the file position moved";
+  const struct {
+    int32_t first;
+    std::size_t count;
+    int code;
+  } kCases[] = {{1, 5, 100}, {5, 1, 100}, {6, 1, 100}, {-1, 1, 156}};
+  for (const auto& c : kCases) {
+    std::vector<int16_t> more(c.count);
+    EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecords(file, c.first, more); }), c.code) << c.first;
+  }
+  std::vector<int16_t> none;
+  dosfile::ReadRecords(file, 5, none);  // nothing asked, nothing read: no error
+}
+
+TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {
+  dir.Put("cards.set", "");
+  const std::string name = dir / "cards.set";
+  dosfile::OpenExisting(file, name);
+  try {
+    dosfile::ReadRecord(file);
+    FAIL() << "expected run-time error 100";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 100);
+    EXPECT_EQ(end.message, "Runtime error 100 at read " + name);
+  }
+}
+
+TEST_F(RecordFiles, EveryWriteIsVisibleToAnotherReaderBeforeClose) {
+  dosfile::Create(file, dir / "cards.set");
+  std::ifstream other(dir / "cards.set", std::ios::binary);
+  for (int16_t n = 1; n <= 3; ++n) {
+    dosfile::Seek(file, n);
+    dosfile::WriteRecord(file, static_cast<int16_t>(n * 257));
+    char bytes[2] = {};
+    other.clear();
+    other.seekg(n * 2);
+    other.read(bytes, 2);
+    ASSERT_EQ(other.gcount(), 2) << "record " << n;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), n);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), n);
+  }
+  EXPECT_TRUE(dosfile::WrittenSinceSync(file));
+  dosfile::Flush(file);
+  EXPECT_FALSE(dosfile::WrittenSinceSync(file));
+}
+
+TEST_F(RecordFiles, CreateReplacesAnExistingFileWithAnEmptyOne) {
+  dir.Put("cards.set", std::string(20, '\x05'));
+  dosfile::Create(file, dir / "cards.set");
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+  dosfile::Close(file);
+  EXPECT_EQ(dir.Get("cards.set"), "");
+}
+
+TEST_F(RecordFiles, OpeningAgainClosesTheFileFirst) {
+  dir.Put("a.set", std::string("\x01\x00", 2));
+  dir.Put("b.set", std::string("\x02\x00", 2));
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  dosfile::OpenExisting(file, dir / "a.set");
+  const auto withOne = openDescriptors();
+  dosfile::OpenExisting(file, dir / "b.set");
+  EXPECT_EQ(openDescriptors(), withOne) << "the descriptor of a.set was not given back";
+  EXPECT_EQ(dosfile::ReadRecord(file), 2);
+}
+
+TEST_F(RecordFiles, OperationsOnAFileThatIsNotOpenAreRunTimeError103) {
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::SizeInRecords(file); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Seek(file, 0); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::WriteRecord(file, 1); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Close(file); }), 103);
+  // Flush is the program's own durability step, not a DOS file operation.
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Flush(file); }), -1);
+
+  dosfile::Create(file, dir / "cards.set");
+  dosfile::Close(file);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 103) << "after Close";
+}
+
+TEST_F(RecordFiles, SeekBeforeTheStartIsRunTimeError156) {
+  dosfile::Create(file, dir / "cards.set");
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Seek(file, -1); }), 156);
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+}
+
+TEST_F(RecordFiles, OpenFailuresGiveTheirDosCodes) {
+  std::filesystem::create_directory(dir / "sub");
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "missing.set"); }), 2);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "nodir/cards.set"); }), 3);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "nodir/cards.set"); }), 3);
+  // A directory is no file, whoever runs the test.
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "sub"); }), 5);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "SUB"); }), 5);
+  EXPECT_FALSE(dosfile::IsOpen(file));
+}
+
+TEST_F(RecordFiles, AReadOnlyFileCannotBeOpenedForWriting) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes permission checks";
+  dir.Put("cards.set", std::string(4, '\0'));
+  std::filesystem::permissions(dir / "cards.set", std::filesystem::perms::owner_read);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenExisting(file, dir / "cards.set"); }), 5);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Create(file, dir / "cards.set"); }), 5);
+}
+
+// The lock as another program sees it: a description of its own asking the
+// kernel who holds a write lock over [start, start + 1).
+short LockTypeSeenElsewhere(const std::string& path, off_t start) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = 1;
+  const int result = fcntl(fd, F_OFD_GETLK, &probe);
+  close(fd);
+  return result == 0 ? probe.l_type : static_cast<short>(-1);
+}
+
+TEST_F(RecordFiles, ALockedFileIsRefusedToEveryOtherOpenUntilItIsClosed) {
+  dir.Put("cards.set", std::string(6, '\0'));
+  ASSERT_TRUE(dosfile::OpenLocked(file, dir / "cards.set"));
+  // Each of these is another open file of the same set file.
+  for (const std::string name : {"cards.set", "CARDS.SET", "Cards.Set"}) {
+    RecordFile second;
+    EXPECT_FALSE(dosfile::OpenLocked(second, dir / name)) << name;
+    EXPECT_FALSE(dosfile::IsOpen(second)) << name << ": a refused file is closed again";
+  }
+  RecordFile unlocked;
+  dosfile::OpenExisting(unlocked, dir / "cards.set");
+  EXPECT_EQ(dosfile::TryLock(unlocked), dosfile::LockResult::HeldElsewhere);
+  dosfile::Close(unlocked);
+
+  dosfile::Close(file);
+  RecordFile after;
+  EXPECT_TRUE(dosfile::OpenLocked(after, dir / "cards.set")) << "the lock went with the close";
+  EXPECT_EQ(dosfile::TryLock(after), dosfile::LockResult::Held) << "asking again keeps it";
+  dosfile::Close(after);
+}
+
+TEST_F(RecordFiles, TheLockCoversTheWholeFileAndWhatItGrowsTo) {
+  dir.Put("cards.set", std::string(6, '\0'));
+  EXPECT_EQ(LockTypeSeenElsewhere(dir / "cards.set", 0), F_UNLCK) << "no lock before the open";
+  ASSERT_TRUE(dosfile::OpenLocked(file, dir / "cards.set"));
+  for (const off_t start : {off_t{0}, off_t{5}, off_t{6}, off_t{1} << 20}) {
+    EXPECT_EQ(LockTypeSeenElsewhere(dir / "cards.set", start), F_WRLCK) << "byte " << start;
+  }
+}
+
+TEST_F(RecordFiles, OpenLockedFailsAsOpenExistingDoes) {
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::OpenLocked(file, dir / "missing.set"); }), 2);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::TryLock(file); }), 103);
+}
+
+TEST_F(RecordFiles, CreateLockedEmptiesAndLocksButNeverEmptiesAFileLockedElsewhere) {
+  dir.Put("cards.new", std::string(8, '\x05'));
+  dosfile::CreateLocked(file, dir / "cards.new");
+  EXPECT_EQ(dosfile::SizeInRecords(file), 0);
+  EXPECT_TRUE(dosfile::WrittenSinceSync(file)) << "the new length must reach the disk too";
+  RecordFile second;
+  EXPECT_FALSE(dosfile::OpenLocked(second, dir / "cards.new"));
+
+  dosfile::WriteRecord(file, 7);
+  try {
+    dosfile::CreateLocked(second, dir / "CARDS.NEW");
+    FAIL() << "expected run-time error 32";
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.code, 32);
+    EXPECT_EQ(end.message, "Runtime error 32 at create " + (dir / "CARDS.NEW"));
+  }
+  EXPECT_FALSE(dosfile::IsOpen(second));
+  EXPECT_EQ(dir.Get("cards.new"), std::string("\x07\x00", 2)) << "the holder's record is still there";
+}
+
+TEST_F(RecordFiles, SyncWrittenFilesSyncsEachWrittenFileOnce) {
+  dir.Put("a.set", std::string(4, '\0'));
+  dir.Put("b.set", std::string(4, '\0'));
+  RecordFile a, b;
+  dosfile::OpenExisting(a, dir / "a.set");
+  dosfile::OpenExisting(b, dir / "b.set");
+  const auto syncsOf = [](auto body) {
+    const long before = dosfile::RecordSyncs();
+    body();
+    return dosfile::RecordSyncs() - before;
+  };
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "nothing written";
+  dosfile::WriteRecord(a, 1);
+  EXPECT_TRUE(dosfile::WrittenSinceSync(a));
+  EXPECT_FALSE(dosfile::WrittenSinceSync(b));
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 1);
+  EXPECT_FALSE(dosfile::WrittenSinceSync(a));
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "a is synced already";
+  dosfile::WriteRecord(a, 2);
+  dosfile::WriteRecord(b, 3);
+  dosfile::WriteRecord(b, 4);
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 2);
+  dosfile::WriteRecord(a, 5);
+  EXPECT_EQ(syncsOf([&] {
+              dosfile::Close(a);
+              dosfile::Close(b);
+            }),
+            1)
+      << "only a was written since";
+  EXPECT_EQ(syncsOf([] { dosfile::SyncWrittenFiles(); }), 0) << "closed files are no longer listed";
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+#include "platform/terminal/key_sequences.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using keyboard::Extended;
+using keyboard::PcKey;
+using keyboard::Plain;
+using key_sequences::Decoder;
+using key_sequences::Event;
+
+Event Key(PcKey key) { return {Event::Kind::Key, 0, key, {}}; }
+Event Char(char32_t ch) { return {Event::Kind::Char, ch, {}, {}}; }
+
+std::string Show(const std::vector<Event>& events) {
+  std::string out;
+  for (const Event& e : events) {
+    if (e.kind == Event::Kind::Char) out += "char " + std::to_string(e.ch) + "; ";
+    if (e.kind == Event::Kind::Key)
+      out += "key " + std::to_string(e.key.ascii) + "/" + std::to_string(e.key.scan) + "; ";
+    if (e.kind == Event::Kind::Mouse) out += "mouse; ";
+  }
+  return out;
+}
+
+// Everything the bytes give, with the wait run out at the end.
+std::vector<Event> DecodeAll(std::string_view bytes) {
+  Decoder decoder;
+  std::vector<Event> events;
+  decoder.Feed(bytes, events);
+  decoder.Settle(events);
+  return events;
+}
+
+struct SequenceCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Event> events;  // empty: ignored
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+class Sequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(Sequences, DecodeWhole) {
+  const SequenceCase& c = GetParam();
+  const std::vector<Event> events = DecodeAll(c.bytes);
+  EXPECT_EQ(events, c.events) << Show(events);
+  // The same bytes one at a time give the same, and a key after them is
+  // still itself: nothing of the sequence is left over.
+  Decoder decoder;
+  std::vector<Event> split;
+  for (char b : c.bytes) decoder.Feed(std::string_view(&b, 1), split);
+  decoder.Settle(split);
+  decoder.Feed("7", split);
+  std::vector<Event> wanted = c.events;
+  wanted.push_back(Char('7'));
+  EXPECT_EQ(split, wanted) << Show(split);
+}
+
+const SequenceCase kSequences[] = {
+    // Cursor keys, normal and application mode, xterm's modifiers.
+    {"NormalUp", "\x1b[A", {Key(Extended(72))}},
+    {"NormalDown", "\x1b[B", {Key(Extended(80))}},
+    {"ApplicationRight", "\x1bOC", {Key(Extended(77))}},
+    {"ApplicationLeft", "\x1bOD", {Key(Extended(75))}},
+    {"ShiftUpIsUp", "\x1b[1;2A", {Key(Extended(72))}},
+    {"AltUp", "\x1b[1;3A", {Key(Extended(152))}},
+    {"CtrlLeft", "\x1b[1;5D", {Key(Extended(115))}},
+    {"CtrlShiftRight", "\x1b[1;6C", {Key(Extended(116))}},
+    {"AltCtrlDownTakesAlt", "\x1b[1;7B", {Key(Extended(160))}},
+    {"OldXtermCtrlUp", "\x1bO5A", {Key(Extended(141))}},
+    {"RxvtShiftUp", "\x1b[a", {Key(Extended(72))}},
+    {"RxvtCtrlDown", "\x1bOb", {Key(Extended(145))}},
+    {"RxvtAltLeft", "\x1b\x1b[D", {Key(Extended(155))}},
+    // Home, End, Ins, Del, PgUp, PgDn in their forms.
+    {"XtermHome", "\x1b[H", {Key(Extended(71))}},
+    {"XtermEndApplication", "\x1bOF", {Key(Extended(79))}},
+    {"Vt220Home", "\x1b[1~", {Key(Extended(71))}},
+    {"Vt220Insert", "\x1b[2~", {Key(Extended(82))}},
+    {"Vt220Delete", "\x1b[3~", {Key(Extended(83))}},
+    {"Vt220End", "\x1b[4~", {Key(Extended(79))}},
+    {"PageUp", "\x1b[5~", {Key(Extended(73))}},
+    {"PageDown", "\x1b[6~", {Key(Extended(81))}},
+    {"RxvtHome", "\x1b[7~", {Key(Extended(71))}},
+    {"RxvtEnd", "\x1b[8~", {Key(Extended(79))}},
+    {"CtrlPageUp", "\x1b[5;5~", {Key(Extended(132))}},
+    {"RxvtCtrlHome", "\x1b[7^", {Key(Extended(119))}},
+    {"AltDelete", "\x1b[3;3~", {Key(Extended(163))}},
+    {"KeypadCentre", "\x1b[E", {Key(Extended(76))}},
+    // Function keys.
+    {"XtermF1", "\x1bOP", {Key(Extended(59))}},
+    {"XtermF4", "\x1bOS", {Key(Extended(62))}},
+    {"PuttyF1", "\x1b[11~", {Key(Extended(59))}},
+    {"PuttyF5", "\x1b[15~", {Key(Extended(63))}},
+    {"F6", "\x1b[17~", {Key(Extended(64))}},
+    {"F10", "\x1b[21~", {Key(Extended(68))}},
+    {"F11", "\x1b[23~", {Key(Extended(133))}},
+    {"F12", "\x1b[24~", {Key(Extended(134))}},
+    {"LinuxF1", "\x1b[[A", {Key(Extended(59))}},
+    {"LinuxF5", "\x1b[[E", {Key(Extended(63))}},
+    {"Vt220F13IsShiftF3", "\x1b[25~", {Key(Extended(86))}},
+    {"ShiftF1", "\x1b[1;2P", {Key(Extended(84))}},
+    {"CtrlF2", "\x1b[1;5Q", {Key(Extended(95))}},
+    {"AltF10", "\x1b[21;3~", {Key(Extended(113))}},
+    {"ShiftF12", "\x1b[24;2~", {Key(Extended(136))}},
+    {"RxvtShiftF11", "\x1b[23$", {Key(Extended(135))}},
+    {"RxvtCtrlF1", "\x1b[11^", {Key(Extended(94))}},
+    {"OldXtermShiftF1", "\x1bO2P", {Key(Extended(84))}},
+    {"ShiftTab", "\x1b[Z", {Key(Extended(15))}},
+    // The application keypad: the digits and signs of a keypad with Num Lock on.
+    {"Keypad0", "\x1bOp", {Key(Plain('0'))}},
+    {"Keypad2", "\x1bOr", {Key(Plain('2'))}},
+    {"Keypad9", "\x1bOy", {Key(Plain('9'))}},
+    {"KeypadPlus", "\x1bOk", {Key(Plain('+'))}},
+    {"KeypadMinus", "\x1bOm", {Key(Plain('-'))}},
+    {"KeypadTimes", "\x1bOj", {Key(Plain('*'))}},
+    {"KeypadDivide", "\x1bOo", {Key(Plain('/'))}},
+    {"KeypadPoint", "\x1bOn", {Key(Plain('.'))}},
+    {"KeypadEnter", "\x1bOM", {Key(Plain(13))}},
+    // Alt with a key.
+    {"AltX", "\x1bx", {Key(Extended(45))}},
+    {"AltShiftX", "\x1bX", {Key(Extended(45))}},
+    {"AltBackslash", "\x1b\\", {Key(Extended(43))}},
+    {"AltPoint", "\x1b.", {Key(Extended(52))}},
+    {"AltMinus", "\x1b-", {Key(Extended(130))}},
+    {"AltEquals", "\x1b=", {Key(Extended(131))}},
+    {"AltBracketAlone", "\x1b[", {Key(Extended(26))}},
+    {"AltOAlone", "\x1bO", {Key(Extended(24))}},
+    {"AltPAlone", "\x1bP", {Key(Extended(25))}},
+    {"AltEsc", "\x1b\x1b", {Key(Extended(1))}},
+    {"AltWithoutACodeIsIgnored", "\x1b\x01", {}},
+    {"AltSpaceIsIgnored", "\x1b ", {}},
+    {"AltWithANonAsciiLetterIsIgnored", "\x1b\xc3\xa9", {}},
+    // Sequences without a PC key: gone without a trace.
+    {"Vt220F13Unknown", "\x1b[200~", {}},
+    {"PasteEnd", "\x1b[201~", {}},
+    {"FocusIn", "\x1b[I", {}},
+    {"CursorReport", "\x1b[12;40R", {}},
+    {"PrivateReply", "\x1b[?62;1c", {}},
+    {"UnknownTilde", "\x1b[99~", {}},
+    {"KittyKey", "\x1b[97;5u", {}},
+    {"UnknownSs3", "\x1bOz", {}},
+    {"TitleReply", "\x1b]l title\x1b\\", {}},
+    {"OscByBell", "\x1b]11;rgb:0000/0000/0000\x07", {}},
+    {"Dcs", "\x1bP1$r0m\x1b\\", {}},
+    {"KittyGraphicsReply", "\x1b_Gi=1;OK\x1b\\", {}},
+    {"Plain", "a", {Char('a')}},
+    {"Utf8", "\xc3\xa9", {Char(U'\u00E9')}},
+    {"EscAlone", "\x1b", {Char(27)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeySequences, Sequences, ::testing::ValuesIn(kSequences),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A mouse report is one event, in both of its forms, never keys.
+TEST(KeySequences, MouseReportsAreOneEvent) {
+  struct Case {
+    const char* bytes;
+    key_sequences::MouseReport report;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;12;5M", {5, 12, 0, true, false, false, false, false}},
+      {"\x1b[<0;12;5m", {5, 12, 0, false, false, false, false, false}},
+      {"\x1b[<2;80;25M", {25, 80, 2, true, false, false, false, false}},
+      {"\x1b[<64;1;1M", {1, 1, 64, true, false, false, false, false}},
+      {"\x1b[<65;3;4M", {4, 3, 65, true, false, false, false, false}},
+      {"\x1b[<16;3;4M", {4, 3, 0, true, false, false, false, true}},
+      {"\x1b[<32;3;4M", {4, 3, 0, true, true, false, false, false}},
+      {"\x1b[M \x2c\x25", {5, 12, 0, true, false, false, false, false}},
+      {"\x1b[M#\x2c\x25", {5, 12, 3, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Event> events = DecodeAll(c.bytes);
+    ASSERT_EQ(events.size(), 1u) << c.bytes + 1 << ": " << Show(events);
+    EXPECT_EQ(events[0].kind, Event::Kind::Mouse) << c.bytes + 1;
+    EXPECT_EQ(events[0].mouse, c.report) << c.bytes + 1;
+  }
+  // An old-style report whose bytes look like keys: they are its coordinates.
+  EXPECT_EQ(DecodeAll("\x1b[M !A12").size(), 3u);
+}
+
+// What the terminal's description names wins over the built-in forms.
+TEST(KeySequences, DescribedSequencesWin) {
+  Decoder decoder;
+  decoder.AddSequence("\x1b[25~", Extended(84));  // a terminal whose F13 is Shift+F1
+  decoder.AddSequence("\x1b" "A", Extended(72));  // a VT52's Up
+  decoder.AddSequence("x", Extended(1));          // no sequence: not taken
+  std::vector<Event> events;
+  decoder.Feed("\x1b[25~\x1b" "Ax", events);
+  EXPECT_EQ(events, (std::vector<Event>{Key(Extended(84)), Key(Extended(72)), Char('x')})) << Show(events);
+}
+
+// The bug of old: typing "12", Alt+. and "3" filed ".3". Now Alt+. is one key.
+TEST(KeySequences, KeysAroundASequenceStayThemselves) {
+  EXPECT_EQ(DecodeAll("12\x1b.3\r"),
+            (std::vector<Event>{Char('1'), Char('2'), Key(Extended(52)), Char('3'), Char('\r')}));
+  EXPECT_EQ(DecodeAll("1\x1b[11~2\x1b[[A3\x1b[B"),
+            (std::vector<Event>{Char('1'), Key(Extended(59)), Char('2'), Key(Extended(59)), Char('3'),
+                                Key(Extended(80))}));
+  // A string sequence with an Esc that starts no terminator ends before it.
+  EXPECT_EQ(DecodeAll("\x1b]0;x\x1b[A"), (std::vector<Event>{Key(Extended(72))}));
+  // A malformed CSI is dropped up to the byte that breaks it.
+  EXPECT_EQ(DecodeAll("\x1b[1\x01" "5"), (std::vector<Event>{Char(1), Char('5')}));
+  // Invalid UTF-8 is no character.
+  EXPECT_EQ(DecodeAll("\xff" "a\xc3(" "\xed\xa0\x80"), (std::vector<Event>{Char('a'), Char('(')}));
+}
+
+// Only an Esc with nothing after it waits briefly; a sequence that has begun
+// waits for the rest, which a slow link may bring in another read.
+TEST(KeySequences, WaitsAndSettling) {
+  Decoder decoder;
+  std::vector<Event> events;
+  decoder.Feed("\x1b", events);
+  EXPECT_TRUE(events.empty());
+  ASSERT_TRUE(decoder.Pending());
+  EXPECT_EQ(decoder.WaitMs(), key_sequences::kEscapeWaitMs);
+  decoder.Feed("[1", events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(decoder.WaitMs(), key_sequences::kSequenceWaitMs);
+  decoder.Feed("1~", events);
+  EXPECT_EQ(events, (std::vector<Event>{Key(Extended(59))}));
+  EXPECT_FALSE(decoder.Pending());
+
+  // Cut short: dropped, and what comes next is itself.
+  events.clear();
+  decoder.Feed("\x1b[1;", events);
+  decoder.Settle(events);
+  decoder.Feed("5", events);
+  EXPECT_EQ(events, (std::vector<Event>{Char('5')}));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "platform/terminal/screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using screen_view::View;
+
+struct Memory {
+  std::array<uint8_t, 4000> cells{};
+  Memory() {
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = 0x70;
+    }
+  }
+  void Put(int row, int column, uint8_t ch) { cells[((row - 1) * 80 + column - 1) * 2] = ch; }
+};
+
+TEST(ScreenView, SizesAndPlaces) {
+  const Memory blank;
+  struct Case {
+    int rows, columns;
+    View view;
+  };
+  const Case cases[] = {
+      {25, 80, {true, 25, 1, 0, 0}},   {24, 80, {true, 24, 1, 0, 0}},    {30, 100, {true, 25, 1, 2, 10}},
+      {26, 81, {true, 25, 1, 0, 0}},   {50, 132, {true, 25, 1, 12, 26}}, {24, 120, {true, 24, 1, 0, 20}},
+      {23, 80, {false, 0, 1, 0, 0}},   {25, 79, {false, 0, 1, 0, 0}},    {1, 1, {false, 0, 1, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(screen_view::Choose(c.rows, c.columns, blank.cells.data(), 0), c.view) << c.rows << " x " << c.columns;
+}
+
+// On 24 rows, row 25 is shown instead of row 1 whenever it holds something.
+TEST(ScreenView, TwentyFourRowsShowRowTwentyFiveWhenItMatters) {
+  Memory m;
+  EXPECT_EQ(screen_view::Choose(24, 80, m.cells.data(), 24).firstRow, 1);
+  EXPECT_EQ(screen_view::Choose(24, 80, m.cells.data(), 25).firstRow, 2) << "the cursor on row 25";
+  EXPECT_EQ(screen_view::Choose(25, 80, m.cells.data(), 25).firstRow, 1);
+  for (uint8_t blank : {uint8_t{0}, uint8_t{0xFF}}) {
+    m.Put(25, 80, blank);
+    EXPECT_EQ(screen_view::Choose(24, 80, m.cells.data(), 0).firstRow, 1) << int(blank);
+  }
+  m.Put(25, 80, 0xCD);
+  EXPECT_EQ(screen_view::Choose(24, 80, m.cells.data(), 0).firstRow, 2);
+  EXPECT_EQ(screen_view::Choose(30, 90, m.cells.data(), 0).firstRow, 1);
+  // A picture has no text row 25 to look at.
+  EXPECT_EQ(screen_view::ChooseForPicture(24, 80), (View{true, 24, 1, 0, 0}));
+}
+
+TEST(ScreenView, TooSmallNoticeSaysBothSizesAndTheWayOut) {
+  const auto wide = screen_view::TooSmallNotice(20, 79);
+  ASSERT_EQ(wide.size(), 2u);
+  EXPECT_EQ(wide[0], "CARDOLOG needs a terminal of at least 80 x 24; this one is 79 x 20.");
+  EXPECT_EQ(wide[1], "Make it larger, or press Ctrl+C to leave.");
+  for (int columns : {1, 9, 30}) {
+    std::string joined;
+    for (const std::string& line : screen_view::TooSmallNotice(10, columns)) {
+      EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
+      joined += line + " ";
+    }
+    if (columns >= 9) {
+      EXPECT_NE(joined.find("Ctrl+C"), std::string::npos) << joined;
+      EXPECT_NE(joined.find(std::to_string(columns) + " x 10."), std::string::npos) << joined;
+    }
+  }
+}
+
+}  // namespace
