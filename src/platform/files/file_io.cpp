@@ -13,29 +13,29 @@
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/file_names.h"
+#include "platform/files/known_names.h"
 #include "platform/program.h"
 
 namespace dosfile {
 
-namespace {
-
-[[noreturn]] void FailBecause(int code, std::string_view operation, std::string_view name, int err) {
+void Fail(int code, std::string_view operation, std::string_view name, int err) {
   std::string place(operation);
-  if (!name.empty()) place.append(" ").append(name);
+  if (!name.empty()) place.append(" ").append(KnownName(name));
   program::RunError(code, place, err != 0 ? std::strerror(err) : "");
 }
 
-}  // namespace
-
-void Fail(int code, std::string_view operation, std::string_view name) { FailBecause(code, operation, name, 0); }
-
 void FailErrno(int err, std::string_view operation, std::string_view name) {
-  FailBecause(DosErrorFromErrno(err), operation, name, err);
+  Fail(DosErrorFromErrno(err), operation, name, err);
+}
+
+void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::string_view name) {
+  if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
+  if (!file.exists) Fail(2, operation, name, ENOENT);
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   const NameOnDisk file = FindOnDisk(name);
-  if (file.dosError != 0) Fail(file.dosError, operation, name);
+  if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
   // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
   // good; with it, it opens at once and is refused below like any non-file.
   int fd;
@@ -43,7 +43,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
-  if (fd < 0 && errno == ENXIO) FailBecause(5, operation, name, ENXIO);
+  if (fd < 0 && errno == ENXIO) Fail(5, operation, name, ENXIO);
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {

@@ -7,10 +7,16 @@
 
 namespace dosfile {
 
-// "Runtime error CODE at OPERATION NAME". FailErrno gives the DOS code of
-// err, and err's text as the reason of the line on stderr.
-[[noreturn]] void Fail(int code, std::string_view operation, std::string_view name);
+struct NameOnDisk;
+
+// "Runtime error CODE at OPERATION NAME", with err's text (when err is not 0)
+// as the reason of the line on stderr. A hidden file being written anew is
+// named as the file it replaces (known_names.h). FailErrno gives the DOS
+// code of err.
+[[noreturn]] void Fail(int code, std::string_view operation, std::string_view name, int err = 0);
 [[noreturn]] void FailErrno(int err, std::string_view operation, std::string_view name);
+// Run-time error 3 for a name whose directory is missing, 2 for a missing file.
+void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::string_view name);
 
 // A descriptor for the file a DOS-style name means (see file_names.h). With
 // O_CREAT in flags a missing file is created under the name as given. Only a

@@ -62,7 +62,10 @@ NameOnDisk FindOnDisk(std::string_view name) {
   if (dir == nullptr) {
     // An unreadable directory can still be searched: the exact name is all
     // that can be tried then.
-    if (errno == ENOENT || errno == ENOTDIR) found.dosError = 3;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      found.dosError = 3;
+      found.systemError = errno;
+    }
     return found;
   }
   std::string best;
@@ -109,8 +112,7 @@ NameOnDisk FindCompanion(std::string_view base, std::string_view extension) {
 
 void Erase(std::string_view name) {
   const NameOnDisk file = FindOnDisk(name);
-  if (file.dosError != 0) Fail(file.dosError, "erase", name);
-  if (!file.exists) Fail(2, "erase", name);
+  FailUnlessFound(file, "erase", name);
   if (unlink(file.path.c_str()) != 0) FailErrno(errno, "erase", name);
   SyncDirectoryOf(file.path);
 }
@@ -123,11 +125,10 @@ namespace {
 void RenameFound(std::string_view from, std::string_view to, bool replace) {
   const std::string place = std::string(from) + " to " + std::string(to);
   const NameOnDisk source = FindOnDisk(from);
-  if (source.dosError != 0) Fail(source.dosError, "rename", place);
-  if (!source.exists) Fail(2, "rename", place);
+  FailUnlessFound(source, "rename", place);
   const NameOnDisk target = FindOnDisk(to);
-  if (target.dosError != 0) Fail(target.dosError, "rename", place);
-  if (!replace && target.exists && !SameEntry(source.path, target.path)) Fail(5, "rename", place);
+  if (target.dosError != 0) Fail(target.dosError, "rename", place, target.systemError);
+  if (!replace && target.exists && !SameEntry(source.path, target.path)) Fail(5, "rename", place, EEXIST);
   const std::string newPath = replace ? target.path : std::string(to);
   if (std::rename(source.path.c_str(), newPath.c_str()) != 0) FailErrno(errno, "rename", place);
   SyncDirectoryOf(newPath);

@@ -15,6 +15,7 @@ struct NameOnDisk {
   std::string path;     // the existing entry's spelling, or the name as given
   bool exists = false;
   int dosError = 0;     // 3 when the directory part does not exist
+  int systemError = 0;  // with dosError: the errno that said so
 };
 
 NameOnDisk FindOnDisk(std::string_view name);
@@ -28,7 +29,8 @@ NameOnDisk FindOnDisk(std::string_view name);
 // differ only in case, each finds its own companion.
 NameOnDisk FindCompanion(std::string_view base, std::string_view extension);
 
-// A missing file is run-time error 2, a missing directory 3.
+// A missing file is run-time error 2, a missing directory 3, each with the
+// system's reason.
 void Erase(std::string_view name);
 // The new name must not exist yet (5 when it does, as on DOS), unless it is
 // the same file's name in another case; then only the spelling changes.

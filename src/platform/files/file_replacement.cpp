@@ -15,6 +15,8 @@
 
 #include "platform/files/file_io.h"
 #include "platform/files/file_names.h"
+#include "platform/files/known_names.h"
+#include "platform/files/record_files.h"
 
 namespace dosfile {
 namespace {
@@ -74,25 +76,31 @@ std::string TemporaryNameFor(std::string_view target, long pid) {
 }
 
 Replacement::~Replacement() {
-  if (!done && !temp.empty()) unlink(temp.c_str());
+  if (temp.empty()) return;
+  if (!done) unlink(temp.c_str());
+  Forget(temp);
 }
 
 void PrepareReplacement(Replacement& r, std::string_view finalName, bool exact) {
   std::string target(finalName);
   if (!exact) {
     const NameOnDisk found = FindOnDisk(finalName);
-    if (found.dosError != 0) Fail(found.dosError, "create", finalName);
+    if (found.dosError != 0) Fail(found.dosError, "create", finalName, found.systemError);
     target = found.path;
   }
+  if (!r.temp.empty()) Forget(r.temp);
   r.target = ResolveLink(target);
   r.done = false;
   RemoveLeftovers(r.target);
   r.temp = TemporaryNameFor(r.target, static_cast<long>(getpid()));
+  KnowAs(r.temp, target);
 }
 
 void CommitReplacement(Replacement& r) {
   if (std::rename(r.temp.c_str(), r.target.c_str()) != 0) FailErrno(errno, "rename", r.target);
   r.done = true;
+  // A record file still open under the hidden name now lives under the target.
+  RenamedOpenFiles(r.temp, r.target);
   SyncDirectoryOf(r.target);
 }
 

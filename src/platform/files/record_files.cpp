@@ -20,6 +20,7 @@
 #include "platform/files/dos_errors.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_names.h"
+#include "platform/files/known_names.h"
 #include "platform/program.h"
 
 namespace dosfile {
@@ -29,6 +30,11 @@ struct OpenRecordFile {
   int fd;
   std::string name;  // for the run-time error of a failed sync
   bool changed;      // written since the last sync
+  // Where it was opened, and what it was there: another program may remove
+  // or replace that entry while the file is open here.
+  std::string path;
+  dev_t device;
+  ino_t inode;
 };
 
 std::vector<OpenRecordFile>& OpenFiles() {
@@ -44,12 +50,15 @@ OpenRecordFile* Entry(int fd) {
 
 // A descriptor number is reused once closed, so a new open replaces what the
 // list may still hold for it.
-void Track(const RecordFile& f, bool changed) {
+void Track(const RecordFile& f, bool changed, const std::string& path) {
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino};
   if (OpenRecordFile* entry = Entry(f.fd)) {
-    *entry = {f.fd, f.name, changed};
+    *entry = fresh;
     return;
   }
-  OpenFiles().push_back({f.fd, f.name, changed});
+  OpenFiles().push_back(fresh);
 }
 
 void Untrack(int fd) {
@@ -73,16 +82,21 @@ void Attach(RecordFile& f, std::string_view name, int flags, std::string_view op
   if (IsOpen(f)) Close(f);
   f.name = std::string(name);
   f.fd = OpenNamed(name, flags, operation);
-  Track(f, changed);
+  // The entry the name means now (a missing one was just created as given).
+  Track(f, changed, FindOnDisk(name).path);
 }
 
-// Whether name still means the file f has open: another program's size
-// change may have renamed a new file over it in the meantime.
-bool StillNamed(const RecordFile& f, std::string_view name) {
-  const NameOnDisk file = FindOnDisk(name);
-  struct stat named {}, opened {};
-  return file.exists && stat(file.path.c_str(), &named) == 0 && fstat(f.fd, &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+enum class Naming { Same, Gone, Unknown };
+
+// Whether the entry the file was opened under still names it: a sync tool,
+// a checkout or another program's size change may have removed it or put
+// another file in its place. A stat that fails for another reason proves
+// nothing either way.
+Naming StillNamed(const OpenRecordFile& entry) {
+  struct stat named {};
+  if (stat(entry.path.c_str(), &named) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? Naming::Gone : Naming::Unknown;
+  return named.st_dev == entry.device && named.st_ino == entry.inode ? Naming::Same : Naming::Gone;
 }
 
 // Enough for any run of renames another program could make meanwhile.
@@ -104,7 +118,8 @@ bool OpenLocked(RecordFile& f, std::string_view name) {
       Close(f);
       return false;
     }
-    if (lock == LockResult::NoLocks || attempt == kOpenAttempts || StillNamed(f, name)) return true;
+    if (lock == LockResult::NoLocks || attempt == kOpenAttempts || StillNamed(*Entry(f.fd)) != Naming::Gone)
+      return true;
   }
 }
 
@@ -125,7 +140,7 @@ void CreateLocked(RecordFile& f, std::string_view name) {
     result = ftruncate(f.fd, 0);
   } while (result != 0 && program::RetryAfter(errno));
   if (result != 0) FailErrno(errno, "create", f.name);
-  Track(f, true);
+  Entry(f.fd)->changed = true;
   SyncDirectoryOf(f.name);
 }
 
@@ -210,13 +225,18 @@ void WriteRecord(RecordFile& f, int16_t value) {
   RequireOpen(f, "write");
   const auto bits = static_cast<uint16_t>(value);
   const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-  // Marked before the write: a write that fails half-way has changed the file too.
   OpenRecordFile* entry = Entry(f.fd);
-  if (entry == nullptr || entry->name != f.name) {
-    Track(f, true);
-  } else {
-    entry->changed = true;
+  if (entry == nullptr) {
+    Track(f, false, f.name);
+    entry = Entry(f.fd);
   }
+  entry->name = f.name;
+  // A record written to a file that no longer has its name would be shown as
+  // filed and be in no file the user sees.
+  if (StillNamed(*entry) == Naming::Gone)
+    program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
+  // Marked before the write: a write that fails half-way has changed the file too.
+  entry->changed = true;
   WriteAll(f.fd, std::string_view(bytes, 2), f.name);
 }
 
@@ -250,6 +270,11 @@ void Close(RecordFile& f) {
   f.fd = -1;
   if (syncError != 0) FailErrno(syncError, "close", f.name);
   if (closeError != 0) FailErrno(closeError, "close", f.name);
+}
+
+void RenamedOpenFiles(std::string_view from, std::string_view to) {
+  for (OpenRecordFile& entry : OpenFiles())
+    if (entry.path == from) entry.path = std::string(to);
 }
 
 long RecordSyncs() { return syncs; }

@@ -53,6 +53,9 @@ int32_t SizeInRecords(RecordFile& f);
 void Seek(RecordFile& f, int32_t record);
 // At the position, which then moves on; at or past the end: 100.
 int16_t ReadRecord(RecordFile& f);
+// First checks that the entry f was opened under still names f: when another
+// program has removed it or put another file in its place, nothing is
+// written and that is run-time error 2 at f's name.
 void WriteRecord(RecordFile& f, int16_t value);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
@@ -66,6 +69,10 @@ void Flush(RecordFile& f);
 void SyncWrittenFiles();
 // Flush, then close; f is no longer open, even when that fails.
 void Close(RecordFile& f);
+
+// The open record files that were opened under the name `from` now have the
+// name `to` (this program renamed them).
+void RenamedOpenFiles(std::string_view from, std::string_view to);
 
 // The fdatasync calls made on record files so far, for tests and benches.
 long RecordSyncs();

@@ -20,6 +20,7 @@
 
 #include "machine.h"
 #include "platform/files/dos_errors.h"
+#include "platform/files/file_names.h"
 #include "platform/files/record_files.h"
 #include "platform/files/text_files.h"
 #include "scratch_dir.h"
@@ -219,12 +220,22 @@ TEST_F(RegularFiles, TheSystemsReasonGoesWithTheEndAndNotOnTheScreen) {
        "close CARDS.SET", "Protocol error"},
       {"a place without a name", [] { dosfile::FailErrno(EIO, "sync directory", ""); }, 162, "sync directory",
        "Input/output error"},
+      {"a missing directory", [&] { dosfile::TextFile f; dosfile::CreateText(f, dir_ / "NONE/CARDS.INF"); }, 3,
+       "create " + dir_ / "NONE/CARDS.INF", "No such file or directory"},
+      {"a file in the way of a directory",
+       [&] { dosfile::RecordFile f; dosfile::OpenExisting(f, dir_ / "CARDS.INF/CARDS.SET"); }, 3,
+       "open " + dir_ / "CARDS.INF/CARDS.SET", "Not a directory"},
+      {"a missing file erased", [&] { dosfile::Erase(missing); }, 2, "erase " + missing,
+       "No such file or directory"},
+      {"a rename from a missing directory", [&] { dosfile::Rename(dir_ / "NONE/A.SET", dir_ / "B.SET"); }, 3,
+       "rename " + dir_ / "NONE/A.SET" + " to " + dir_ / "B.SET", "No such file or directory"},
       // The program refuses these itself: the system gave no reason.
       {"a directory as a file", [&] { dosfile::TextFile f; dosfile::OpenRead(f, dir_.path); }, 5,
        "open " + dir_.path, ""},
       {"a read past the end", [] { dosfile::Fail(dosfile::kDiskReadError, "read", "CARDS.SET"); }, 100,
        "read CARDS.SET", ""},
   };
+  dir_.Put("CARDS.INF", "Topps\r\n2\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartMachine();

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "machine.h"
+#include "platform/files/file_io.h"
+#include "platform/files/record_files.h"
+#include "platform/files/text_files.h"
 #include "platform/program.h"
 #include "scratch_dir.h"
 #include "temp_dir.h"
@@ -60,6 +64,40 @@ TEST_F(Replacing, TheNewFileTakesTheExistingEntrysPlace) {
 
 // Every way out before the rename removes the temporary file: the end of its
 // scope, and a run-time error unwinding through it.
+// The hidden name means nothing to the user: a failure while the new file
+// is written names the file it is to replace, on the screen and on stderr.
+TEST_F(Replacing, AFailureOnTheNewFileNamesTheFileItReplaces) {
+  dir.Put("CARDS.SET", "old");
+  const std::string shown = "Runtime error 5 at create " + dir / "CARDS.SET";
+  const std::function<void(const std::string&)> creates[] = {
+      [](const std::string& temp) { dosfile::RecordFile f; dosfile::Create(f, temp); },
+      [](const std::string& temp) { dosfile::TextFile f; dosfile::CreateText(f, temp); },
+  };
+  for (const auto& create : creates) {
+    StartMachine();
+    dosfile::Replacement r;
+    dosfile::PrepareReplacement(r, dir / "cards.set");
+    // What is in the way of the new file makes its creation fail, even for root.
+    ASSERT_EQ(mkdir(r.temp.c_str(), 0755), 0);
+    try {
+      create(r.temp);
+      ADD_FAILURE() << "the new file was created";
+    } catch (const program::ProgramEnd& end) {
+      EXPECT_EQ(end.message, shown);
+      EXPECT_EQ(end.reason, "Is a directory");
+    }
+    EXPECT_EQ(RowBytes(1, 1, static_cast<int>(shown.size())), shown);
+    rmdir(r.temp.c_str());
+  }
+  // Once the replacement is over, the hidden name is only itself again.
+  const std::string temp = dosfile::TemporaryNameFor(dir / "CARDS.SET", static_cast<long>(getpid()));
+  try {
+    dosfile::Fail(5, "create", temp);
+  } catch (const program::ProgramEnd& end) {
+    EXPECT_EQ(end.message, "Runtime error 5 at create " + temp);
+  }
+}
+
 TEST_F(Replacing, AnUnfinishedReplacementLeavesNothing) {
   dir.Put("CARDS.SET", "old");
   {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -134,6 +135,62 @@ TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {
     EXPECT_EQ(end.code, 100);
     EXPECT_EQ(end.message, "Runtime error 100 at read " + name);
   }
+}
+
+// Another program (a sync tool, a checkout, an editor) takes the name away
+// while the set is open: nothing more is written into a file nobody sees.
+TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> takeAway;
+    bool newFile;  // a file of the name is there afterwards
+  };
+  const Case cases[] = {
+      {"removed", [](const ScratchDir& d) { ASSERT_EQ(unlink((d / "CARDS.SET").c_str()), 0); }, false},
+      {"replaced by a rename", [](const ScratchDir& d) {
+         d.Put("new.tmp", "NEWFILE!");
+         ASSERT_EQ(rename((d / "new.tmp").c_str(), (d / "CARDS.SET").c_str()), 0);
+       }, true},
+      {"removed and written anew", [](const ScratchDir& d) {
+         ASSERT_EQ(unlink((d / "CARDS.SET").c_str()), 0);
+         d.Put("CARDS.SET", "NEWFILE!");
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Put("CARDS.SET", std::string(8, '\0'));
+    dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
+    dosfile::Seek(file, 1);
+    dosfile::WriteRecord(file, 1);
+    c.takeAway(dir);
+    dosfile::Seek(file, 2);
+    try {
+      dosfile::WriteRecord(file, 1);
+      ADD_FAILURE() << "the write went on";
+    } catch (const program::ProgramEnd& end) {
+      EXPECT_EQ(end.code, 2);
+      EXPECT_EQ(end.message, "Runtime error 2 at " + dir / "cards.set");
+      EXPECT_EQ(end.reason, "the set file was removed or replaced by another program");
+    }
+    if (c.newFile) {
+      EXPECT_EQ(dir.Get("CARDS.SET"), "NEWFILE!");
+    }
+    char bytes[8] = {};
+    ASSERT_EQ(pread(file.fd, bytes, sizeof bytes, 0), 8);
+    EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\x01\0\0\0\0\0", 8)) << "the old file was written to";
+    dosfile::Close(file);
+    unlink((dir / "CARDS.SET").c_str());
+  }
+}
+
+// The program's own rename of a file it has open (the new set file of a
+// size change put in place) leaves it writable under the new name.
+TEST_F(RecordFiles, AFileThisProgramRenamedIsStillItsOwnUnderTheNewName) {
+  dosfile::Create(file, dir / ".new");
+  ASSERT_EQ(rename((dir / ".new").c_str(), (dir / "CARDS.SET").c_str()), 0);
+  dosfile::RenamedOpenFiles(dir / ".new", dir / "CARDS.SET");
+  dosfile::WriteRecord(file, 7);
+  EXPECT_EQ(dir.Get("CARDS.SET"), std::string("\x07\0", 2));
 }
 
 TEST_F(RecordFiles, EveryWriteIsVisibleToAnotherReaderBeforeClose) {
