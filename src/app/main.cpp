@@ -127,5 +127,6 @@ int main(int argc, char** argv) {
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())
     std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
+  std::fputs(printer::ClosingLines().c_str(), stderr);
   return code;
 }

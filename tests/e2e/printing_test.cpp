@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,7 @@ struct FailingCase {
   std::string script;   // fail.sh, when the printer runs it
   bool bigReport;       // more than a pipe holds, so that the command stops reading in the middle
   std::string said;     // its first line on stderr after the run-time error line; empty: none
+  std::string reason;   // the run-time error line's reason
 };
 
 class FailingSpooler : public ::testing::TestWithParam<FailingCase> {};
@@ -181,6 +183,7 @@ TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 160);
   const std::string line = "Runtime error 160 at print to " + c.printer;
+  const std::string lineWithReason = line + " (" + c.reason + ")";
   ASSERT_TRUE(t.AltScreenAtLeave().has_value());
   const ptyterm::ScreenShot& last = *t.AltScreenAtLeave();
   EXPECT_EQ(RowsHolding(last, "Runtime error"), 1) << last.Text();
@@ -190,18 +193,22 @@ TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
   if (!c.said.empty()) {
     EXPECT_EQ(last.FindRow(c.said), 0) << "the spooler's words are on the screen";
   }
-  EXPECT_EQ(ReadFile(logs.path + "/stderr"), line + "\n" + (c.said.empty() ? "" : c.said + "\n"));
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), lineWithReason + "\n" + (c.said.empty() ? "" : c.said + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Printer, FailingSpooler,
     ::testing::Values(
         FailingCase{"ExitsWith1AtOnce", "|./fail.sh", "echo 'lp: The printer or class does not exist.' >&2\nexit 1",
-                    false, "lp: The printer or class does not exist."},
-        FailingCase{"CommandNotFound", "|no-such-spooler-here", "", false, "sh: 1: no-such-spooler-here: not found"},
-        FailingCase{"WritesToAFullDisk", "|cat >/dev/full", "", true, "cat: write error: No space left on device"},
-        FailingCase{"StopsReadingButExits0", "|head -c 100 >/dev/null", "", true, ""},
-        FailingCase{"KilledBySignal", "|head -c 100 >/dev/null; kill -KILL $$", "", true, ""}),
+                    false, "lp: The printer or class does not exist.", "the printer command exited with status 1"},
+        FailingCase{"CommandNotFound", "|no-such-spooler-here", "", false, "sh: 1: no-such-spooler-here: not found",
+                    "the printer command exited with status 127"},
+        FailingCase{"WritesToAFullDisk", "|cat >/dev/full", "", true, "cat: write error: No space left on device",
+                    "the printer command exited with status 1"},
+        FailingCase{"StopsReadingButExits0", "|head -c 100 >/dev/null", "", true, "",
+                    "the printer command stopped reading"},
+        FailingCase{"KilledBySignal", "|head -c 100 >/dev/null; kill -KILL $$", "", true, "",
+                    "the printer command was ended by signal 9: Killed"}),
     [](const ::testing::TestParamInfo<FailingCase>& param) { return std::string(param.param.name); });
 
 class StuckSpooler : public ::testing::TestWithParam<e2e::EndCase> {};
@@ -234,29 +241,41 @@ TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
 INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(e2e::kSigterm, e2e::kCtrlC, e2e::kHangUp),
                          e2e::EndName);
 
-// `|sleep 30` takes its report into the pipe and never ends: the report
-// waits for it a bounded time, and so does the quit; then it is ended.
-TEST(StuckSpooler, QuitWaitsForASpoolerThatDoesNotEndOnlyTheBoundedTime) {
+// A spooler slow to hand its job over (a print server slow to answer) still
+// runs at quit: it has the whole report, so it is left to finish on its own,
+// the program ends at once and says so after the terminal is given back.
+TEST(StuckSpooler, QuitLeavesASpoolerThatHasTheWholeReportToFinish) {
   e2e::TempDir logs;
   e2e::Launch launch;
   launch.env = {{"CARDOLOG_PRINTER", "|./slow.sh"}};
   launch.stderrFile = logs.path + "/stderr";
   e2e::Session session(launch);
-  WriteScript(session.dir.path, "slow.sh", "echo $$ > spooler.pid\nexec sleep 30");
+  // It starts reading only after the report's bounded wait is over.
+  WriteScript(session.dir.path, "slow.sh", "echo $$ > spooler.pid\nsleep 3\necho 'request id is slow-1'\ncat > out");
   PtyTerminal& t = *session.term;
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
-  ASSERT_TRUE(ReportWindowClosed(t, 5000)) << t.ScreenText();
+  ASSERT_TRUE(ReportWindowClosed(t, 30000)) << t.ScreenText();
   const pid_t spooler = SpoolerPid(t, session.dir.path);
   ASSERT_GT(spooler, 0);
+  ASSERT_FALSE(Gone(spooler)) << "the spooler ended before the quit: the test proves nothing";
+  // The line names the command the program started, the leader of the script's process group.
+  const std::string stat = ReadFile("/proc/" + std::to_string(spooler) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string state, parent, group;
+  fields >> state >> parent >> group;
 
   Quit(t);
-  const auto status = t.WaitForExit(5000);
-  ASSERT_TRUE(status.has_value()) << "quitting waits on for the spooler:\n" << t.ScreenText();
+  const auto status = t.WaitForExit(30000);
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_EQ(status->code, 0);
-  EXPECT_TRUE(GoneWithin(spooler, 3000)) << "the spooler outlived the program";
-  EXPECT_EQ(ReadFile(logs.path + "/stderr"), "");
+  const bool stillRunning = !Gone(spooler);
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), "cardolog: the printer command is still running (process " +
+                                                 group + "); the report was handed to it whole\n");
+  EXPECT_TRUE(stillRunning) << "the quit waited for the spooler or ended it";
+  EXPECT_TRUE(GoneWithin(spooler, 30000)) << "the spooler never finished";
+  EXPECT_EQ(ReadFile(session.dir.path + "/out"), EmptyInventory()) << "the report was lost";
 }
 
 // A FIFO with no reader: the report waits for one. A resize meanwhile is no

@@ -186,8 +186,12 @@ TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
   struct Case {
     std::string destination;
     int code;
+    std::string reason;  // the system's words, for the line on stderr
   };
-  const Case cases[] = {{"/dev/full", 101}, {"no/such/dir/out.prn", 160}, {"|exit 0", 160}};
+  const Case cases[] = {{"/dev/full", 101, "No space left on device"},
+                        {"no/such/dir/out.prn", 160, "No such file or directory"},
+                        {".", 160, "Is a directory"},
+                        {"|exit 0", 160, "the printer command stopped reading"}};
   // Three full pages, more than a pipe holds (64 KiB): the spooler that reads
   // nothing is then certain to have gone before the last byte is written.
   for (const Case& c : cases) {
@@ -200,7 +204,8 @@ TEST_F(ReportsTest, APrinterThatFailsEndsTheProgram) {
       FAIL() << c.destination << " did not fail";
     } catch (const program::ProgramEnd& end) {
       EXPECT_EQ(end.code, c.code) << c.destination;
-      EXPECT_NE(end.message.find("print to " + c.destination), std::string::npos) << end.message;
+      EXPECT_EQ(end.message, "Runtime error " + std::to_string(c.code) + " at print to " + c.destination);
+      EXPECT_EQ(end.reason, c.reason) << c.destination;
     }
     printer::Open("out.prn");
   }

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/pc/display.h"
@@ -40,6 +41,7 @@ struct PrinterState {
   spooler::Job job;                         // the spooler of the report being printed
   std::vector<spooler::Job> finishing;      // had their whole report, not ended within the wait
   std::string spoolerMessage;
+  std::vector<int> leftRunning;             // let finish on their own at the end of the run
 };
 
 PrinterState state;
@@ -49,16 +51,27 @@ bool IsPipe() { return !state.destination.empty() && state.destination[0] == '|'
 std::string Place() { return "print to " + state.destination; }
 
 [[noreturn]] void Fail(int err) {
-  program::RunError(err == ENOSPC || err == EFBIG || err == EDQUOT ? 101 : kWriteFault, Place());
+  program::RunError(err == ENOSPC || err == EFBIG || err == EDQUOT ? 101 : kWriteFault, Place(), std::strerror(err));
 }
 
 // The job is over and has failed: it is let go before the program ends, so
 // that nothing on the way out reports it a second time.
 [[noreturn]] void JobFailed(spooler::Job& job) {
   state.spoolerMessage = spooler::FirstLine(job);
+  const std::string why = spooler::Why(job);
   spooler::Release(job);
   job = spooler::Job{};
-  program::RunError(kWriteFault, Place());
+  program::RunError(kWriteFault, Place(), why);
+}
+
+// Its input is complete: ending it would gain nothing and lose the report.
+void LeaveFinishing() {
+  for (spooler::Job& job : state.finishing) {
+    spooler::Collect(job);
+    if (!spooler::Ended(job)) state.leftRunning.push_back(static_cast<int>(job.pid));
+    spooler::LeaveRunning(job);
+  }
+  state.finishing.clear();
 }
 
 // Spoolers left finishing are reaped as soon as they are seen to have ended;
@@ -215,10 +228,7 @@ void EndReport() {
 
 void Close() {
   EndReport();
-  const spooler::Clock::time_point deadline = spooler::Clock::now() + kJobWait;
-  for (spooler::Job& job : state.finishing)
-    if (!spooler::AwaitEnd(job, deadline)) spooler::EndGroup(job);
-  CheckFinishing();
+  LeaveFinishing();
   if (state.fd >= 0) {
     const int fd = state.fd;
     state.fd = -1;
@@ -226,30 +236,36 @@ void Close() {
   }
 }
 
-void Shutdown(bool waitForSpoolers) {
+void Shutdown(bool waitForReport) {
   state.pending.clear();
   if (state.job.pid >= 0) {
-    state.finishing.push_back(state.job);
+    spooler::CloseInput(state.job);
+    if (waitForReport) {
+      try {
+        spooler::AwaitEnd(state.job, spooler::Clock::now() + kJobWait);
+      } catch (const program::ProgramEnd&) {
+        // Asked to end again while waiting: the wait is over.
+      }
+    }
+    spooler::EndGroup(state.job);
+    spooler::Release(state.job);
     state.job = spooler::Job{};
   }
-  for (spooler::Job& job : state.finishing) spooler::CloseInput(job);
-  if (waitForSpoolers) {
-    try {
-      const spooler::Clock::time_point deadline = spooler::Clock::now() + kJobWait;
-      for (spooler::Job& job : state.finishing) spooler::AwaitEnd(job, deadline);
-    } catch (const program::ProgramEnd&) {
-      // Asked to end again while waiting: the wait is over.
-    }
-  }
-  for (spooler::Job& job : state.finishing) {
-    spooler::EndGroup(job);
-    spooler::Release(job);
-  }
-  state.finishing.clear();
+  LeaveFinishing();
   if (state.fd >= 0) close(state.fd);
   state.fd = -1;
 }
 
 const std::string& SpoolerMessage() { return state.spoolerMessage; }
+
+const std::vector<int>& LeftRunning() { return state.leftRunning; }
+
+std::string ClosingLines() {
+  std::string lines;
+  for (const int pid : state.leftRunning)
+    lines += "cardolog: the printer command is still running (process " + std::to_string(pid) +
+             "); the report was handed to it whole\n";
+  return lines;
+}
 
 }  // namespace printer

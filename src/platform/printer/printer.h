@@ -14,10 +14,11 @@
 // non-zero exit, a signal, or one that stops reading before the report's
 // end) is run-time error 160 at that moment. One that is still busy after the
 // wait is left to finish while the user works on; its failure is reported at
-// the next report or at the end of the run, which waits for it at most
-// kJobWait more and then ends its process group. What a command says is never
-// shown on the screen; the first line of a failing one's words is kept for
-// the line after the run-time error (SpoolerMessage).
+// the next report. At the end of the run one that is still busy has its whole
+// report and is left to finish on its own (LeftRunning); only the spooler of
+// a report cut short by an end signal is ended, with its process group. What
+// a command says is never shown on the screen; the first line of a failing
+// one's words is kept for the line after the run-time error (SpoolerMessage).
 //
 // Any hand-over may block (a full pipe, a busy device): the screen is shown
 // first, and signals, Ctrl+C and a hang-up end the program during it. A
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace printer {
 
@@ -46,17 +48,24 @@ void Write(std::string_view bytes);
 // The end of one report: everything is handed over; a spooler's job ends here.
 void EndReport();
 // The end of a run that went as planned: ends the report if one is still
-// open, waits for spoolers still busy (at most kJobWait, then they are
-// ended) and closes the file. Failures are run-time errors as above.
+// open, leaves spoolers still busy to finish and closes the file. Failures
+// are run-time errors as above.
 void Close();
 // The way out of any other end: never ends the program and never blocks for
-// long. Bytes not yet handed over are dropped; every spooler gets the end of
-// its input and, with waitForSpoolers, at most kJobWait (cut short by an end
-// signal or key) to finish; then its process group is ended.
-void Shutdown(bool waitForSpoolers);
+// long. Bytes not yet handed over are dropped. The spooler of the report
+// being printed gets the end of its input and, with waitForReport (a
+// run-time error, not an end signal), at most kJobWait (cut short by an end
+// signal or key) to finish what it got; then its process group is ended.
+// Spoolers that had their whole report are left to finish (LeftRunning).
+void Shutdown(bool waitForReport);
 
 // The first line a spooler said when its failure ended the program; empty
 // otherwise. Raw bytes, see printable.h.
 const std::string& SpoolerMessage();
+// The spoolers (process numbers) left to finish at the end of the run, for
+// the lines after the terminal is given back (ClosingLines).
+const std::vector<int>& LeftRunning();
+// Those lines, each with its line end.
+std::string ClosingLines();
 
 }  // namespace printer

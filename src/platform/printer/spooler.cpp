@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/interruptible.h"
 
@@ -183,10 +184,60 @@ void Release(Job& job) {
   CloseFd(job.endFd);
 }
 
+// Two forks, so that the reader is nobody's child to wait for: its parent
+// ends at once and is reaped here. Only async-signal-safe calls follow a
+// fork, since other threads of ours (the picture library's) may hold locks.
+void LeaveRunning(Job& job) {
+  CloseFd(job.input);
+  if (job.output >= 0) {
+    const pid_t middle = fork();
+    if (middle == 0) {
+      if (fork() == 0) {
+        setsid();  // away from the terminal's session: a hang-up there is not its end
+        dup2(job.output, STDIN_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+          dup2(devNull, STDOUT_FILENO);
+          dup2(devNull, STDERR_FILENO);
+        }
+        close_range(STDERR_FILENO + 1, ~0U, 0);
+        const int flags = fcntl(STDIN_FILENO, F_GETFL);
+        if (flags >= 0) fcntl(STDIN_FILENO, F_SETFL, flags & ~O_NONBLOCK);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        char bytes[4096];
+        for (;;) {
+          const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+          if (n == 0 || (n < 0 && errno != EINTR)) break;
+        }
+        _exit(0);
+      }
+      _exit(0);
+    }
+    if (middle > 0) {
+      while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  Release(job);
+}
+
 bool Failed(const Job& job) {
   return job.ended && !job.stopped && !(WIFEXITED(job.status) && WEXITSTATUS(job.status) == 0);
 }
 
 std::string FirstLine(const Job& job) { return job.said.substr(0, job.said.find('\n')); }
+
+std::string Why(const Job& job) {
+  if (!job.ended) return "the printer command stopped reading";
+  if (WIFSIGNALED(job.status))
+    return std::string("the printer command was ended by signal ") + std::to_string(WTERMSIG(job.status)) + ": " +
+           strsignal(WTERMSIG(job.status));
+  if (WIFEXITED(job.status) && WEXITSTATUS(job.status) != 0)
+    return "the printer command exited with status " + std::to_string(WEXITSTATUS(job.status));
+  return "the printer command stopped reading";
+}
 
 }  // namespace spooler

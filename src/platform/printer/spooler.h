@@ -46,10 +46,17 @@ bool AwaitEnd(Job& job, Clock::time_point deadline);
 void EndGroup(Job& job);
 // Closes our descriptors of it.
 void Release(Job& job);
+// Lets a command that has all its input finish on its own after we are gone:
+// what it still says is read and dropped by a small process of ours that
+// holds no other descriptor and outlives us until the command's output ends,
+// so that it never writes into a closed pipe. Then Release.
+void LeaveRunning(Job& job);
 
 // It ended by itself, and not with exit code 0.
 bool Failed(const Job& job);
 // The first line of what it said, without the line end.
 std::string FirstLine(const Job& job);
+// Why it failed, as the system would say it: its exit status or its signal.
+std::string Why(const Job& job);
 
 }  // namespace spooler
