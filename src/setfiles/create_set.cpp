@@ -90,14 +90,14 @@ bool OpenElsewhere(const std::string& path) {
   return false;
 }
 
-// An empty name would make the hidden files .SET and .INF, and one with a
-// "/" files outside the current directory: such a name is asked for again,
-// as an unusable number of cards is.
+// An empty name, or one that starts with ".", would make hidden files that
+// the file selector never lists, and one with a "/" files outside the current
+// directory: such a name is asked for again, as an unusable number of cards is.
 std::string AskSetName() {
   for (;;) {
     console::WriteLine("Enter name of set to create (no extension).");
     const std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
-    if (!name.empty() && name.find('/') == std::string::npos) {
+    if (!name.empty() && name[0] != '.' && name.find('/') == std::string::npos) {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');

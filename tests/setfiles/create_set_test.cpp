@@ -320,9 +320,10 @@ TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {
   EXPECT_EQ(AttrAt(kBottom, kLeft), 0x1F);
 }
 
-// A name that is empty (the hidden files .SET and .INF) or holds a "/"
-// (files elsewhere) is asked for again; the next good name is taken.
-TEST_F(CreateSetTest, ANameThatIsEmptyOrHoldsASlashIsAskedAgain) {
+// A name that is empty or starts with "." (hidden files the selector never
+// lists) or holds a "/" (files elsewhere) is asked for again; the next good
+// name is taken.
+TEST_F(CreateSetTest, ANameThatIsEmptyHiddenOrHoldsASlashIsAskedAgain) {
   struct Case {
     const char* what;
     std::vector<std::string> bad;
@@ -334,6 +335,9 @@ TEST_F(CreateSetTest, ANameThatIsEmptyOrHoldsASlashIsAskedAgain) {
       {"an absolute path", {dir_.Path().string() + "/sets/TOPPS"}},
       {"a slash alone", {"/"}},
       {"several bad names in a row", {"", "sets/", "/"}},
+      {"a hidden name", {".X"}},
+      {"a dot alone", {"."}},
+      {"two dots", {".."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
