@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/directory_option.h"
 #include "app/shell_commands.h"
 #include "app/startup.h"
 #include "system/version.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: cardolog [-h | --help | -V | --version | COMMAND SET ...]\n";
+constexpr const char* kUsage = "usage: cardolog [-C DIR] [-h | --help | -V | --version | COMMAND SET ...]\n";
 
 std::string HelpText() {
   return std::string("CARDOLOG ") + kVersion +
@@ -35,8 +36,9 @@ std::string HelpText() {
          "Commands, for the shell (no terminal needed; SET is NAME, NAME.SET or a path):\n" +
          ShellCommandUsage() +
          "\n"
-         "Run it in the directory that holds your set files. It needs a terminal of at\n"
-         "least 80 columns and 24 lines that can move the cursor.\n"
+         "Run it in the directory that holds your set files, or name that directory\n"
+         "with -C DIR (--directory=DIR), for the program and for every command. It\n"
+         "needs a terminal of at least 80 columns and 24 lines that can move the cursor.\n"
          "\n"
          "Keys:\n"
          "  arrows, + -, keypad 2 4 6 8  move the light bar (Alt+\\ and Alt+. as + and 4)\n"
@@ -83,6 +85,12 @@ int Answer(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // -C DIR first: everything after it, shell commands included, works there.
+  const DirectoryOptions chosen = EnterChosenDirectories(argc, argv);
+  if (chosen.exitStatus >= 0) return chosen.exitStatus;
+  argv[chosen.taken] = argv[0];
+  argv += chosen.taken;
+  argc -= chosen.taken;
   // The first argument answers; what follows a --help or --version is not looked at.
   if (argc > 1) {
     const std::string_view first = argv[1];
