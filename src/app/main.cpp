@@ -17,6 +17,7 @@
 #include "app/shell_commands.h"
 #include "app/startup.h"
 #include "system/version.h"
+#include "platform/closing_notes.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
@@ -135,6 +136,6 @@ int main(int argc, char** argv) {
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())
     std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
-  std::fputs(printer::ClosingLines().c_str(), stderr);
+  std::fputs(closing_notes::Text().c_str(), stderr);
   return code;
 }

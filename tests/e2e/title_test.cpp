@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "long_runs.h"
 
 namespace {
 
@@ -98,15 +99,55 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
-TEST(TitleSkipped, WhenAFontIsMissing) {
+struct FontCase {
+  const char* name;
+  const char* variable;
+  std::string path;     // relative: a file written before the start, beside the log
+  std::string content;  // the relative path's bytes
+  std::string why;
+};
+
+class TitleSkipped : public ::testing::TestWithParam<FontCase> {};
+
+// The run goes on without the title, and says after the end which font it
+// could not read and why, so that a user knows what to install.
+TEST_P(TitleSkipped, WhenAFontCannotBeReadAndSaysWhichAndWhyAfterTheEnd) {
+  const FontCase& c = GetParam();
+  e2e::TempDir logs;
+  const std::string path = c.path[0] == '/' ? c.path : logs.path + "/" + c.path;
+  if (c.path[0] != '/') e2e::WriteFile(path, c.content);
   e2e::Launch launch;
-  launch.env = {{"CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf"}};
+  launch.env = {{c.variable, path}};
+  launch.stderrFile = logs.path + "/stderr";
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET", 30000)) << t.ScreenText();
   EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG", 30000)) << "the key went to the title:\n" << t.ScreenText();
+  EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"), "") << "said before the end";
+  t.PressKey(VTERM_KEY_ESCAPE);
+  const auto status = t.WaitForExit(30000);
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"),
+            "cardolog: no title screen: cannot read the font " + path + ": " + c.why + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, TitleSkipped,
+    ::testing::Values(
+        FontCase{"GothicMissing", "CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf", "",
+                 "No such file or directory"},
+        FontCase{"BitmapMissing", "CARDOLOG_BITMAP_FONT", "/nonexistent/lat1-08.psf.gz", "",
+                 "No such file or directory"},
+        FontCase{"BitmapNotAFont", "CARDOLOG_BITMAP_FONT", "font.psf", "not a font at all\n",
+                 "not a PSF console font"},
+        FontCase{"GothicNotAFont", "CARDOLOG_GOTHIC_FONT", "font.jhf", "not a font at all\n",
+                 "not a Hershey font (.jhf)"},
+        // A PSF1 font of 256 glyphs 8 wide and 16 high, all blank.
+        FontCase{"BitmapOfAnotherSize", "CARDOLOG_BITMAP_FONT", "font16.psf",
+                 std::string("\x36\x04\x00\x10", 4) + std::string(256 * 16, '\0'), "not an 8 x 8 font"}),
+    [](const ::testing::TestParamInfo<FontCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -4,13 +4,20 @@
 // picture instead of the text memory.
 #include "platform/pc/graphics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/closing_notes.h"
+#include "platform/printable.h"
 #include "platform/cp437.h"
 #include "platform/pictures/hershey_font.h"
 #include "platform/pictures/psf_font.h"
@@ -99,6 +106,22 @@ int GothicBottom(const hershey::Font& font) {
   return bottom;
 }
 
+// The title is not shown; the line after the end says which file and why,
+// so that a user who misses the title knows what to install or to set.
+bool FontUnreadable(const std::string& path, const char* wanted, bool readable = false) {
+  std::string why = std::string("not ") + wanted;
+  if (!readable) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      why = std::strerror(errno);
+    } else {
+      close(fd);
+    }
+  }
+  closing_notes::Add("cardolog: no title screen: cannot read the font " + printable::Escaped(path) + ": " + why);
+  return false;
+}
+
 }  // namespace
 
 std::string BitmapFontPath() {
@@ -112,10 +135,14 @@ std::string GothicFontPath() {
 bool InitGraph(int driver, int mode, const std::string&) {
   if (driver != kCga || mode != kCgaHi) return false;
   if (state.started) return true;
-  auto bitmap = psf::Load(BitmapFontPath());
-  if (!bitmap || bitmap->width != kBitmapGlyph || bitmap->height != kBitmapGlyph) return false;
-  auto gothic = hershey::Load(GothicFontPath());
-  if (!gothic) return false;
+  const std::string bitmapPath = BitmapFontPath();
+  auto bitmap = psf::Load(bitmapPath);
+  if (!bitmap) return FontUnreadable(bitmapPath, "a PSF console font");
+  if (bitmap->width != kBitmapGlyph || bitmap->height != kBitmapGlyph)
+    return FontUnreadable(bitmapPath, "an 8 x 8 font", true);
+  const std::string gothicPath = GothicFontPath();
+  auto gothic = hershey::Load(gothicPath);
+  if (!gothic) return FontUnreadable(gothicPath, "a Hershey font (.jhf)");
   state.screen.Clear();
   if (!platform::CurrentBackend().ShowPicture(state.screen)) return false;
   state.bitmapFont = std::move(bitmap);

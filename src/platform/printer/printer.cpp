@@ -20,6 +20,7 @@
 
 #include "platform/pc/display.h"
 #include "platform/files/file_names.h"
+#include "platform/closing_notes.h"
 #include "platform/interruptible.h"
 #include "platform/program.h"
 #include "platform/printer/spooler.h"
@@ -41,7 +42,6 @@ struct PrinterState {
   spooler::Job job;                         // the spooler of the report being printed
   std::vector<spooler::Job> finishing;      // had their whole report, not ended within the wait
   std::string spoolerMessage;
-  std::vector<int> leftRunning;             // let finish on their own at the end of the run
 };
 
 PrinterState state;
@@ -68,7 +68,9 @@ std::string Place() { return "print to " + state.destination; }
 void LeaveFinishing() {
   for (spooler::Job& job : state.finishing) {
     spooler::Collect(job);
-    if (!spooler::Ended(job)) state.leftRunning.push_back(static_cast<int>(job.pid));
+    if (!spooler::Ended(job))
+      closing_notes::Add("cardolog: the printer command is still running (process " + std::to_string(job.pid) +
+                         "); the report was handed to it whole");
     spooler::LeaveRunning(job);
   }
   state.finishing.clear();
@@ -257,15 +259,5 @@ void Shutdown(bool waitForReport) {
 }
 
 const std::string& SpoolerMessage() { return state.spoolerMessage; }
-
-const std::vector<int>& LeftRunning() { return state.leftRunning; }
-
-std::string ClosingLines() {
-  std::string lines;
-  for (const int pid : state.leftRunning)
-    lines += "cardolog: the printer command is still running (process " + std::to_string(pid) +
-             "); the report was handed to it whole\n";
-  return lines;
-}
 
 }  // namespace printer

@@ -15,7 +15,7 @@
 // end) is run-time error 160 at that moment. One that is still busy after the
 // wait is left to finish while the user works on; its failure is reported at
 // the next report. At the end of the run one that is still busy has its whole
-// report and is left to finish on its own (LeftRunning); only the spooler of
+// report and is left to finish on its own (a closing note says so); only the spooler of
 // a report cut short by an end signal is ended, with its process group. What
 // a command says is never shown on the screen; the first line of a failing
 // one's words is kept for the line after the run-time error (SpoolerMessage).
@@ -27,7 +27,6 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace printer {
 
@@ -56,16 +55,11 @@ void Close();
 // being printed gets the end of its input and, with waitForReport (a
 // run-time error, not an end signal), at most kJobWait (cut short by an end
 // signal or key) to finish what it got; then its process group is ended.
-// Spoolers that had their whole report are left to finish (LeftRunning).
+// Spoolers that had their whole report are left to finish (closing_notes.h).
 void Shutdown(bool waitForReport);
 
 // The first line a spooler said when its failure ended the program; empty
 // otherwise. Raw bytes, see printable.h.
 const std::string& SpoolerMessage();
-// The spoolers (process numbers) left to finish at the end of the run, for
-// the lines after the terminal is given back (ClosingLines).
-const std::vector<int>& LeftRunning();
-// Those lines, each with its line end.
-std::string ClosingLines();
 
 }  // namespace printer

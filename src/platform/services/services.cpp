@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/services/services.h"
 
+#include "platform/closing_notes.h"
 #include "platform/pc/console.h"
 #include "platform/files/dirsearch.h"
 #include "platform/pc/display.h"
@@ -23,6 +24,7 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   interruptible::Reset();
   dirsearch::Reset();
   graphics::Reset();
+  closing_notes::Reset();
 }
 
 }  // namespace platform
