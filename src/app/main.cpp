@@ -64,7 +64,7 @@ std::string HelpText() {
          "                         the title screen's fonts (a PSF and a Hershey .jhf)\n"
          "  LC_ALL, LANG           a UTF-8 locale shows lines and the title picture\n"
          "\n"
-         "Files, in the current directory:\n"
+         "Files, in the current directory (or DIR of -C):\n"
          "  NAME.SET               a set's counts, one 16-bit record per card number\n"
          "  NAME.INF               the set's full name and the number of sets to complete\n"
          "  NAME.TXT               the card list written by \"Export Card List\"\n"
