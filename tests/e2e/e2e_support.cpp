@@ -115,9 +115,20 @@ bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs) {
   return true;
 }
 
+// The light bar is the last thing the main screen draws, on its first item.
+bool BarOnFirstItem(const ptyterm::PtyTerminal& term) {
+  const int row = term.FindRow("Add Cards to Set(s)");
+  if (row == 0 || term.FindRow("Quit CARDOLOG") == 0) return false;
+  const std::size_t at = term.RowText(row).find("Add Cards");
+  int column = 1;  // the row's text is UTF-8: count the glyphs before the item
+  for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(term.RowText(row)[i]) & 0xC0) != 0x80;
+  const ptyterm::Cell cell = term.CellAt(row, column);
+  return cell.bg == 7 || cell.reverse;
+}
+
 bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs) {
-  const bool shown = ChooseTheSet(term, timeoutMs) && term.WaitForText("Quit CARDOLOG", timeoutMs) &&
-                     term.PumpUntilQuiet(50, timeoutMs);
+  const bool shown = ChooseTheSet(term, timeoutMs) && term.WaitUntil([&] { return BarOnFirstItem(term); }, timeoutMs) &&
+                     term.WaitForInputTaken(timeoutMs);
   if (!shown && why != nullptr) *why = "no main screen; the terminal shows:\n" + term.ScreenText();
   return shown;
 }
@@ -169,7 +180,7 @@ std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const 
   };
   std::vector<Source> open{{outPipe[0], &result.out}, {errPipe[0], &result.err}};
   if (ptyMaster >= 0) open.push_back({ptyMaster, &result.terminal});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ptyterm::kDeadlineMs);
   while (!open.empty() && std::chrono::steady_clock::now() < deadline) {
     std::vector<pollfd> fds;
     for (const Source& s : open) fds.push_back({s.fd, POLLIN, 0});

@@ -53,15 +53,15 @@ int PictureSymbolCells(const ptyterm::PtyTerminal& term);
 std::vector<int> Counts(const std::string& path);
 
 // Waits for the title picture and leaves it with a space.
-bool PassTheTitle(ptyterm::PtyTerminal& term, int timeoutMs = 3000);
+bool PassTheTitle(ptyterm::PtyTerminal& term, int timeoutMs = ptyterm::kDeadlineMs);
 
 // Passes the title, waits for the file selector listing CARDS.SET and takes
 // it with Enter.
-bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs = 3000);
+bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs = ptyterm::kDeadlineMs);
 
 // Passes the title, chooses the set at start-up and waits for the main menu with its light
 // bar; false (and a description of the screen) when it does not come.
-bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = 3000);
+bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = ptyterm::kDeadlineMs);
 
 struct Captured {
   ptyterm::ExitStatus status;

@@ -31,7 +31,7 @@ TEST_P(EndedBySignal, ExitsWith128PlusSignalAndLeavesTheScreen) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.PressKey(VTERM_KEY_DOWN);
   ASSERT_TRUE(t.WaitUntil([&] { return t.CellAt(12, 40).bg == 7; }));
-  t.PumpUntilQuiet(30);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
 
   GetParam().end(t);
   const auto status = t.WaitForExit();
@@ -73,7 +73,7 @@ TEST(EndedBySignalWhileDrawing, ExitsWith143AndLeavesThePartScreen) {
   ASSERT_EQ(t.FindRow("Quit CARDOLOG"), 0) << "the menu was complete before the signal";
   t.SendSignal(SIGTERM);
   t.SendSignal(SIGCONT);
-  const auto status = t.WaitForExit(1000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running:\n" << t.ScreenText();
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 143);
@@ -105,15 +105,14 @@ TEST(SmallTerminal, ShowsTheNoticeUntilResized) {
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
-  t.PumpUntilQuiet(50);  // the notice's second line may come in a later read
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();  // the notice's second line may come in a later read
   EXPECT_EQ(t.FindRow(kNotice), 1);
   EXPECT_NE(t.RowText(1).find("this one is 70 x 20."), std::string::npos) << t.RowText(1);
   EXPECT_EQ(t.FindRow("Make it larger, or press Ctrl+C to leave."), 2) << t.ScreenText();
   EXPECT_EQ(t.FindRow("MAIN MENU"), 0);
   t.PressKey(VTERM_KEY_DOWN);
   t.PressKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(t.WaitForInputTaken());
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
 
   t.Resize(25, 80);
   std::string why;
@@ -135,9 +134,7 @@ TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
   ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
   EXPECT_NE(t.ScreenText().find("this one is 79 x 25."), std::string::npos) << t.ScreenText();
   t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("Quit CARDOLOG") != 0; })) << t.ScreenText();
-  t.PumpUntilQuiet(50);
-  EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Snapshot().cells == before.cells; })) << t.ScreenText();
 }
 
 // What --help must name: every key, environment variable and file a user

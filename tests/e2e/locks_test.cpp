@@ -32,14 +32,14 @@ std::unique_ptr<e2e::Session> StartBeside(const e2e::Session& first) {
 // Add Cards says so.
 void ExpectRefusedWithNoSetOpen(PtyTerminal& t) {
   ASSERT_TRUE(t.WaitForText("Press a key.")) << t.ScreenText();
-  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   const int row = t.FindRow("This set is open in another CARDOLOG.");
   ASSERT_NE(row, 0) << t.ScreenText();
   EXPECT_NE(t.RowText(row + 1).find("Close it there first."), std::string::npos) << t.ScreenText();
   EXPECT_EQ(t.FindRow("Quit CARDOLOG"), 0) << "the main menu waits for the key";
   t.TypeChar(' ');
   ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
-  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   t.PressKey(VTERM_KEY_ENTER);  // Add Cards
   ASSERT_TRUE(t.WaitForText("No set is open.")) << t.ScreenText();
   EXPECT_EQ(t.FindRow("Number -->"), 0);
@@ -112,7 +112,7 @@ TEST(OneWriterPerSet, TheSetStaysLockedThroughASizeChange) {
   t.PressKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("[ UTILITY MENU ]") == 0; })) << t.ScreenText();
   for (int i = 0; i < 6; ++i) t.PressKey(VTERM_KEY_UP);
-  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   FileOneCard(t, "3");
   const std::vector<int> counts = e2e::Counts(first.dir.path + "/CARDS.SET");
   ASSERT_EQ(counts.size(), 6u);

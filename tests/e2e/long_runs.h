@@ -72,15 +72,18 @@ inline const EndCase kHangUp{"HangUp", [](ptyterm::PtyTerminal& t) { t.HangUp();
 
 inline std::string EndName(const ::testing::TestParamInfo<EndCase>& param) { return param.param.name; }
 
-// The end arrives while the program works on; the program must be gone well
-// within the time-out, with the terminal given back. The cursor is not
+// The end arrives while the program works on; the program must be gone,
+// with the terminal given back. How soon is measured in bench/; the wait here
+// only has to outlast a loaded machine. The cursor is not
 // looked at after a window that scrolled: curses saves the cursor (ESC 7)
 // around a scroll, and libvterm, unlike xterm, then takes the hidden cursor
 // of that moment back when the program leaves the alternate screen.
 inline void ExpectPromptEnd(ptyterm::PtyTerminal& t, const EndCase& c, bool scrolled = false) {
   c.end(t);
-  const auto status = t.WaitForExit(2000);
-  ASSERT_TRUE(status.has_value()) << "still running 2 s after " << c.name << ":\n" << t.ScreenText();
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running " << ptyterm::kDeadlineMs / 1000 << " s after " << c.name
+                                  << ":\n"
+                                  << t.ScreenText();
   EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
   EXPECT_EQ(status->code, c.exitCode);
   if (c.hangUp) return;

@@ -29,6 +29,20 @@ std::set<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+std::uintmax_t FileSize(const std::string& path) {
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  return ignored ? 0 : size;
+}
+
+// The bytes of the hidden files being written anew in the directory.
+std::uintmax_t HiddenFileBytes(const std::string& dir) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".")) bytes += FileSize(entry.path().string());
+  return bytes;
+}
+
 // The set file of 1 GiB: 536 870 911 cards, all of them missing from set #1.
 void WriteHugeSet(const std::string& dir) {
   std::filesystem::resize_file(dir + "/CARDS.SET", std::uintmax_t{1} << 30);
@@ -39,7 +53,7 @@ void WriteHugeSet(const std::string& dir) {
 void OpenUtility(PtyTerminal& t, int item) {
   for (int i = 0; i < 6; ++i) t.PressKey(VTERM_KEY_DOWN);
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Export Card List", 10000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Export Card List")) << t.ScreenText();
   for (int i = 1; i < item; ++i) t.PressKey(VTERM_KEY_DOWN);
   t.PressKey(VTERM_KEY_ENTER);
 }
@@ -58,7 +72,7 @@ TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(e2e::StartReport(t, Report::Inventory, &why)) << why;
-  ASSERT_TRUE(t.WaitForText("Printing for Set #2", 10000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Printing for Set #2")) << t.ScreenText();
 
   e2e::ExpectPromptEnd(t, GetParam());
   EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
@@ -82,7 +96,8 @@ TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(e2e::StartReport(t, Report::Missing, &why)) << why;
   ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << t.ScreenText();
-  t.PumpUntilQuiet(200);
+  // Well into the report: its first full buffer has been handed over.
+  ASSERT_TRUE(t.WaitUntil([&] { return FileSize(session.dir.path + "/report.prn") >= 64 * 1024; })) << t.ScreenText();
   ASSERT_FALSE(t.WaitForExit(0).has_value());
   e2e::ExpectPromptEnd(t, GetParam());
 }
@@ -100,7 +115,8 @@ TEST_P(HugeSetFile, TheExportStopsOnAnEndAndLeavesTheOldExport) {
   ASSERT_TRUE(t.WaitForText("Press a key when ready.")) << t.ScreenText();
   t.TypeChar(' ');
   ASSERT_TRUE(t.WaitForText("Processing #")) << t.ScreenText();
-  t.WaitUntil([] { return false; }, 200);  // the numbers count on: the screen is never quiet
+  // Well into the export: its hidden new file has grown.
+  ASSERT_TRUE(t.WaitUntil([&] { return HiddenFileBytes(session.dir.path) >= 64 * 1024; })) << t.ScreenText();
   ASSERT_FALSE(t.WaitForExit(0).has_value());
 
   e2e::ExpectPromptEnd(t, GetParam());
@@ -123,12 +139,12 @@ TEST_P(PacedRangeChange, StopsBetweenTwoCardsOnAnEnd) {
   e2e::WriteSet(session.dir.path, 32767, 2, 0);
   PtyTerminal& t = *session.term;
   std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 10000)) << why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   OpenUtility(t, 3);
-  ASSERT_TRUE(t.WaitForText("of cards from a specified range.", 10000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("of cards from a specified range.")) << t.ScreenText();
   t.TypeChar(' ');
   const auto answer = [&](const char* prompt, const std::string& typed, bool enter) {
-    ASSERT_TRUE(t.WaitForText(prompt, 10000)) << t.ScreenText();
+    ASSERT_TRUE(t.WaitForText(prompt)) << t.ScreenText();
     t.TypeText(typed);
     if (enter) t.PressKey(VTERM_KEY_ENTER);
   };
@@ -137,8 +153,9 @@ TEST_P(PacedRangeChange, StopsBetweenTwoCardsOnAnEnd) {
   answer("Confirm change for every card (Y/N/Q)?", "n", false);
   answer("increase or decrease", "i", false);
   answer("Increase by how much per card :", "1", true);
-  ASSERT_TRUE(t.WaitForText("Changing Card #", 10000)) << t.ScreenText();
-  t.PumpUntilQuiet(200);
+  ASSERT_TRUE(t.WaitForText("Changing Card #")) << t.ScreenText();
+  // A few cards have changed; at this pace the rest take most of a minute.
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(session.dir.path + "/CARDS.SET")[10] == 1; })) << t.ScreenText();
 
   e2e::ExpectPromptEnd(t, GetParam(), true);
   const std::vector<int> counts = e2e::Counts(session.dir.path + "/CARDS.SET");

@@ -152,7 +152,7 @@ TEST_F(MainScreen, BarFollowsArrowsPlusMinusAndDigits) {
     SCOPED_TRACE(step.what);
     step.press(t);
     t.WaitUntil([&] { return BarRow(t) == step.barRow; });
-    t.PumpUntilQuiet(30);
+    ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
     ASSERT_EQ(BarRow(t), step.barRow) << t.ScreenText();
     if (previous != step.barRow) {
       EXPECT_TRUE(Colours(t, previous, 20, previous, 59, kWhite, kBlue));

@@ -73,8 +73,7 @@ TEST(Mouse, ClicksOutsideTheItemsDoNothing) {
     t.Click(row, column, 0, false);
     t.Click(row, column, 2);
   }
-  ASSERT_TRUE(t.WaitForInputTaken());
-  t.PumpUntilQuiet(80);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   EXPECT_FALSE(t.WaitForExit(0).has_value()) << "a click ended the program";
   EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
   t.PressKey(VTERM_KEY_DOWN);
@@ -90,7 +89,7 @@ TEST(Mouse, WheelInASubMenuAndAClickAtAPrompt) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.Click(kFirstItemRow + 3, kItemColumn);  // Information Menu
   ASSERT_TRUE(t.WaitForText("INFORMATION MENU")) << t.ScreenText();
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   const int top = t.FindRow("INFORMATION MENU") + 1;
   const int column = 45;
   ASSERT_EQ(BarRow(t, top, 4, column), top) << t.ScreenText();
@@ -105,11 +104,10 @@ TEST(Mouse, WheelInASubMenuAndAClickAtAPrompt) {
   // Version Information, then a click at its prompt brings the menu back.
   t.Click(top, column);
   ASSERT_TRUE(t.WaitForText("The CARDOLOG project")) << t.ScreenText();
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   t.Click(1, 1, 0, false);  // a release is no key
   t.Click(1, 1, 65);        // nor is the wheel
-  ASSERT_TRUE(t.WaitForInputTaken());
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   ASSERT_NE(t.FindRow("The CARDOLOG project"), 0);
   t.Click(1, 1);
   ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("The CARDOLOG project") == 0; }))
@@ -129,7 +127,7 @@ TEST(Mouse, SelectorNames) {
   }
   ASSERT_TRUE(e2e::PassTheTitle(t));
   ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   // Sorted: CARDS.SET, S100.SET .. S118.SET; S105.SET is the 7th, in row 12.
   const int row = t.FindRow("S105.SET");
   ASSERT_EQ(row, 12) << t.ScreenText();
@@ -178,7 +176,7 @@ TEST(Mouse, ClicksOnALargerTerminalGoThroughTheView) {
   t.Click(kTop + kFirstItemRow + 3, 95);
   t.Click(kTop + kFirstItemRow + 3, kLeft + 20);  // the window's frame
   ASSERT_TRUE(t.WaitForInputTaken());
-  t.PumpUntilQuiet(60);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
   t.Click(kTop + kFirstItemRow + 3, kLeft + kItemColumn);
   ASSERT_TRUE(t.WaitForText("INFORMATION MENU")) << t.ScreenText();

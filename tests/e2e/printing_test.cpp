@@ -52,11 +52,11 @@ bool GoneWithin(pid_t pid, int timeoutMs) {
 // The pid that the spooler script wrote, once it has written it; -1 when it does not.
 pid_t SpoolerPid(PtyTerminal& t, const std::string& dir) {
   std::string text;
-  t.WaitUntil([&] { return (text = ReadFile(dir + "/spooler.pid")).find('\n') != std::string::npos; }, 2000);
+  t.WaitUntil([&] { return (text = ReadFile(dir + "/spooler.pid")).find('\n') != std::string::npos; });
   return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
 }
 
-bool ReportWindowClosed(PtyTerminal& t, int timeoutMs = 5000) {
+bool ReportWindowClosed(PtyTerminal& t, int timeoutMs = ptyterm::kDeadlineMs) {
   return t.WaitUntil([&] { return t.FindRow("Printing for Set #") == 0 && t.FindRow("[ PRINTER MENU ]") != 0; },
                      timeoutMs);
 }
@@ -135,7 +135,7 @@ TEST(SpoolerJobs, WhatASpoolerSaysNeverReachesTheScreen) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
   ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
-  t.PumpUntilQuiet(100);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   for (const char* said : {"request id", "chatty", "said the spooler"})
     EXPECT_EQ(t.FindRow(said), 0) << said << " is on the screen:\n" << t.ScreenText();
   EXPECT_EQ(ReadFile(session.dir.path + "/job.prn"), EmptyInventory());
@@ -178,7 +178,7 @@ TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
 
-  const auto status = t.WaitForExit(5000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "the failure did not end the program:\n" << t.ScreenText();
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 160);
@@ -227,7 +227,8 @@ TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
   ASSERT_TRUE(t.WaitForText("Printing for Set #2")) << "the screen is not current while the printer blocks:\n"
                                                      << t.ScreenText();
-  t.PumpUntilQuiet(200);
+  // Blocked in the hand-over: asleep, with nothing more to show.
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   ASSERT_FALSE(t.WaitForExit(0).has_value());
   const pid_t spooler = SpoolerPid(t, session.dir.path);
   ASSERT_GT(spooler, 0);
@@ -235,7 +236,7 @@ TEST_P(StuckSpooler, EndsTheProgramWhileAWriteBlocksAndEndsTheSpooler) {
   e2e::ExpectPromptEnd(t, GetParam());
   // The program ends it at once; the kernel may take a moment to show it
   // gone (the terminal is closed by then, so this wait is one of its own).
-  EXPECT_TRUE(GoneWithin(spooler, 3000)) << "the spooler outlived the program";
+  EXPECT_TRUE(GoneWithin(spooler, ptyterm::kDeadlineMs)) << "the spooler outlived the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printer, StuckSpooler, ::testing::Values(e2e::kSigterm, e2e::kCtrlC, e2e::kHangUp),
@@ -256,7 +257,7 @@ TEST(StuckSpooler, QuitLeavesASpoolerThatHasTheWholeReportToFinish) {
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
-  ASSERT_TRUE(ReportWindowClosed(t, 30000)) << t.ScreenText();
+  ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
   const pid_t spooler = SpoolerPid(t, session.dir.path);
   ASSERT_GT(spooler, 0);
   ASSERT_FALSE(Gone(spooler)) << "the spooler ended before the quit: the test proves nothing";
@@ -293,8 +294,10 @@ TEST(FifoPrinter, WaitingForAReaderSurvivesAResizeAndEndsOnSigterm) {
   ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
   ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << "the screen is not current while the printer blocks:\n"
                                                      << t.ScreenText();
+  const int rowBefore = t.FindRow("Printing for Set #1");
   t.Resize(30, 100);
-  t.PumpUntilQuiet(300);
+  // Redrawn centred in the larger terminal: the line moves down.
+  EXPECT_TRUE(t.WaitUntil([&] { return t.FindRow("Printing for Set #1") > rowBefore; })) << t.ScreenText();
   EXPECT_FALSE(t.WaitForExit(0).has_value()) << "the resize ended the program:\n" << t.ScreenText();
   EXPECT_NE(t.FindRow("Printing for Set #1"), 0) << "not redrawn after the resize:\n" << t.ScreenText();
 

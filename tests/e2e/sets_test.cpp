@@ -31,7 +31,7 @@ void AddCards(PtyTerminal& t, const std::vector<std::string>& cards) {
   t.PressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
   for (const std::string& card : cards) Line(t, card);
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
 }
 
 // A first start in an empty directory: yes to a new set, its name typed key
@@ -174,8 +174,8 @@ TEST(RunTimeError, AnInfoFileThatIsAFifoEndsWithError5AtOnce) {
   ASSERT_EQ(mkfifo(info.c_str(), 0666), 0);
   PtyTerminal& t = *session.term;
   ASSERT_TRUE(e2e::ChooseTheSet(t)) << t.ScreenText();
-  const auto status = t.WaitForExit(1000);
-  ASSERT_TRUE(status.has_value()) << "still running a second after the set was chosen:\n" << t.ScreenText();
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the set was chosen:\n" << t.ScreenText();
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 5);
   EXPECT_FALSE(t.OnAltScreen());

@@ -118,7 +118,7 @@ TEST(ShellPrintAndExport, TheBytesTheScreensWrite) {
       << t.ScreenText();
   t.PressKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(t.WaitUntil([&] { return t.FindRow("[ PRINTER MENU ]") == 0; }));
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   // The Utilities menu's "Export Card List".
   for (int i = 0; i < 2; ++i) t.PressKey(VTERM_KEY_DOWN);
   t.PressKey(VTERM_KEY_ENTER);

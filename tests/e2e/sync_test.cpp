@@ -120,7 +120,7 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
   std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 10000)) << why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.PressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
   const pid_t program = TracedChild(t.Pid());
@@ -143,7 +143,7 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   };
   ASSERT_TRUE(t.WaitUntil([&] { return filed() == 20 && WaitsForAKey(program); }, 20000)) << t.ScreenText();
   t.SendSignal(SIGKILL);  // no end of Add Cards, no close: what is synced is what the waits synced
-  ASSERT_TRUE(t.WaitForExit(10000).has_value());
+  ASSERT_TRUE(t.WaitForExit().has_value());
 
   const Trace trace = ReadTrace(tracePath);
   EXPECT_EQ(trace.setWrites, 20);

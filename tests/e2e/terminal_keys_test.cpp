@@ -77,7 +77,7 @@ TEST(RawKeys, EachSequenceIsOneKeyInTheMainMenu) {
     item = (item + key.barMove + kItems) % kItems;
     ASSERT_TRUE(t.WaitForInputTaken());
     t.WaitUntil([&] { return BarRow(t) == kFirstItemRow + item; }, 500);
-    ASSERT_TRUE(t.PumpUntilQuiet(60));
+    ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
     ASSERT_FALSE(t.WaitForExit(0).has_value()) << "the program ended";
     ASSERT_EQ(BarRow(t), kFirstItemRow + item) << t.ScreenText();
     ASSERT_EQ(t.FindRow("Thank you"), 0) << t.ScreenText();
@@ -158,12 +158,12 @@ TEST(RawKeys, CtrlZGivesTheTerminalBackAndRepaints) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.PressKey(VTERM_KEY_DOWN);
   ASSERT_TRUE(t.WaitUntil([&] { return BarRow(t) == 12; }));
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   const ptyterm::ScreenShot before = t.Snapshot();
   t.SendBytes("\x1a");
   ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreenAtLeave().has_value(); })) << "the terminal was not given back";
   ASSERT_TRUE(t.WaitUntil([&] { return t.OnAltScreen() && t.FindRow("Quit CARDOLOG") != 0; }));
-  t.PumpUntilQuiet(50);
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   EXPECT_EQ(t.Snapshot().cells, before.cells) << t.ScreenText();
   t.PressKey(VTERM_KEY_DOWN);
   EXPECT_TRUE(t.WaitUntil([&] { return BarRow(t) == 13; })) << "keys are not read after the resume";

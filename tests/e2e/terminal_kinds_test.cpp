@@ -85,12 +85,13 @@ TEST(DefaultPace, ReachesTheSameMainScreenAndFarewell) {
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(*fast.term, &why)) << why;
   PtyTerminal& t = *paced.term;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 5000)) << why;
-  ASSERT_TRUE(t.PumpUntilQuiet(100, 5000));
-  EXPECT_EQ(t.Snapshot().cells, fast.term->Snapshot().cells) << t.ScreenText();
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  // At the display's pace the program sleeps between frames: the screen it
+  // ends on is the condition.
+  EXPECT_TRUE(t.WaitUntil([&] { return t.Snapshot().cells == fast.term->Snapshot().cells; })) << t.ScreenText();
 
   t.PressKey(VTERM_KEY_ESCAPE);
-  const auto status = t.WaitForExit(5000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);

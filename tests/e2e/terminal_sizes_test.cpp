@@ -87,8 +87,8 @@ TEST(TwentyFourRows, EveryScreenShowsAsItsRowsAtTwentyFive) {
     ASSERT_TRUE(s.WaitForText(step.shows)) << s.ScreenText();
     f.WaitForInputTaken();
     s.WaitForInputTaken();
-    f.PumpUntilQuiet(60);
-    s.PumpUntilQuiet(60);
+    ASSERT_TRUE(f.WaitUntilIdle()) << f.ScreenText();
+    ASSERT_TRUE(s.WaitUntilIdle()) << s.ScreenText();
     EXPECT_TRUE(ShowsTheSameRows(s, f));
   }
   // The last screen left after the end is the 24 rows that were shown.
@@ -128,7 +128,7 @@ TEST(TwentyFourRows, SelectorPagesAndTheFirstStart) {
         session->term->TypeChar('x');
       }
       ASSERT_TRUE(session->term->WaitForText(scene.shows)) << session->term->ScreenText();
-      session->term->PumpUntilQuiet(60);
+      ASSERT_TRUE(session->term->WaitUntilIdle()) << session->term->ScreenText();
     }
     EXPECT_TRUE(ShowsTheSameRows(*small.term, *full.term));
   }

@@ -52,7 +52,7 @@ TEST_P(Title, PictureOfSymbolsThenTheSelectorAfterAKey) {
   PtyTerminal& t = *session.term;
   // Dozens of cells in the large letters alone.
   ASSERT_TRUE(t.WaitUntil([&] { return CellsWhere(t, c.ink) >= 40; })) << t.ScreenText();
-  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   SCOPED_TRACE(t.ScreenText());
   EXPECT_FALSE(t.CursorVisible());
   for (int row = 1; row <= 25; ++row)
@@ -78,7 +78,7 @@ TEST_P(Title, PictureOfSymbolsThenTheSelectorAfterAKey) {
 
   t.TypeChar(' ');
   ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET"));
-  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  ASSERT_TRUE(t.WaitUntilIdle()) << t.ScreenText();
   // The selector's screen has no block glyphs of its own.
   EXPECT_EQ(CellsWhere(t, c.ink), 0) << "part of the picture is left over:\n" << t.ScreenText();
 }

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -242,17 +243,57 @@ bool PtyTerminal::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   }
 }
 
+// The state letter of /proc/PID/stat: S while the process sleeps in a wait
+// (for a key, for a descriptor), R while it runs or waits for a processor.
+char PtyTerminal::ProcessState() const {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+  if (file == nullptr) return '?';
+  char text[512] = {};
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const char* paren = std::strrchr(text, ')');
+  return paren != nullptr && paren + 2 < text + n ? paren[2] : '?';
+}
+
+bool PtyTerminal::InputWaiting() const {
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  int waiting = -1;
+  const bool known = ioctl(fd, FIONREAD, &waiting) == 0;
+  close(fd);
+  return !known || waiting != 0;
+}
+
+bool PtyTerminal::WaitUntilIdle(int timeoutMs) {
+  // Longer than the program waits after a lone Esc for the rest of a key: a
+  // program asleep in that wait still has work to do when it wakes, and once
+  // this has passed it is no longer asleep until it has done that work.
+  constexpr auto kQuiet = std::chrono::milliseconds(60);
+  constexpr int kReadMs = 10;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto lastChange = Clock::now();
+  int idleChecks = 0;
+  for (;;) {
+    if (closed_ || Clock::now() >= deadline) return false;
+    const std::size_t before = bytesReceived_;
+    ReadOnce(std::min(MsLeft(deadline), kReadMs));
+    const bool asleep = ProcessState() == 'S' && !InputWaiting();
+    if (bytesReceived_ != before || !asleep) {
+      lastChange = Clock::now();
+      idleChecks = 0;
+      continue;
+    }
+    // Asleep with nothing unread on either side, twice in a row with a read
+    // between: a program that only paused to be scheduled again is seen
+    // runnable, or writing, at one of them.
+    if (++idleChecks >= 2 && Clock::now() - lastChange >= kQuiet) return true;
+  }
+}
+
 bool PtyTerminal::WaitForInputTaken(int timeoutMs) {
   return WaitUntil(
-      [&] {
-        // Bytes waiting in the slave's input queue are what the program has not read.
-        const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        int waiting = -1;
-        const bool known = ioctl(fd, FIONREAD, &waiting) == 0;
-        close(fd);
-        return known && waiting == 0;
-      },
+      // Bytes waiting in the slave's input queue are what the program has not read.
+      [&] { return !InputWaiting(); },
       timeoutMs);
 }
 

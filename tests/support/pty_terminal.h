@@ -18,6 +18,11 @@
 
 namespace ptyterm {
 
+// How long a wait gives the program by default: a wait ends as soon as its
+// condition holds, so this only bounds a test that fails, and it is generous
+// enough for a machine whose every core is busy (and a sanitizer build).
+constexpr int kDeadlineMs = 30000;
+
 struct Options {
   std::string program;
   std::vector<std::string> args;
@@ -76,17 +81,22 @@ class PtyTerminal {
   // Feeds the program's output to the terminal until nothing has come for
   // quietMs (true), or until timeoutMs has passed or the program closed the
   // terminal (false).
-  bool PumpUntilQuiet(int quietMs = 50, int timeoutMs = 3000);
+  bool PumpUntilQuiet(int quietMs = 50, int timeoutMs = kDeadlineMs);
   // Pumps until the text shows on one row of the screen.
-  bool WaitForText(std::string_view text, int timeoutMs = 3000);
+  bool WaitForText(std::string_view text, int timeoutMs = kDeadlineMs);
   // Pumps until the program has ended and the terminal has all it wrote.
-  std::optional<ExitStatus> WaitForExit(int timeoutMs = 3000);
+  std::optional<ExitStatus> WaitForExit(int timeoutMs = kDeadlineMs);
 
   // Pumps until the program has read every byte sent to it, for keys that
   // should have no visible effect.
-  bool WaitForInputTaken(int timeoutMs = 3000);
+  bool WaitForInputTaken(int timeoutMs = kDeadlineMs);
+  // Pumps until the program waits with nothing left to do: every key read,
+  // everything it wrote read here, and the process asleep. A screen looked
+  // at then is the whole of what the program drew, however slow the machine.
+  // Not for a program that sleeps while it works (the display's pace).
+  bool WaitUntilIdle(int timeoutMs = kDeadlineMs);
   // Pumps until done() holds, checking it after every read.
-  bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+  bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kDeadlineMs);
 
   // The screen that shows now: the alternate screen while the program has it.
   Cell CellAt(int row, int column) const;
@@ -136,6 +146,8 @@ class PtyTerminal {
   // Reads whatever the program sent within waitMs; false once it closed the pty.
   bool ReadOnce(int waitMs);
   void Reap(bool block);
+  char ProcessState() const;
+  bool InputWaiting() const;
   void WriteAll(const char* bytes, std::size_t len);
 
   int master_ = -1;
