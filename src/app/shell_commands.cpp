@@ -18,7 +18,7 @@
 #include "cards/filing.h"
 #include "platform/cp437.h"
 #include "platform/files/file_names.h"
-#include "platform/terminal/screenless.h"
+#include "platform/services/services.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
@@ -205,7 +205,7 @@ const char* ShellCommandUsage() { return kUsageText; }
 
 int RunShellCommand(const std::vector<std::string>& args) {
   // The program's own machine without a screen: nothing here waits for a key.
-  screenless::Start({true});
+  platform::StartScreenless({true});
   ResetSystemState();
   int code = 0;
   try {
