@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The command line: --help and --version (-h, -V), the shell's commands
-// (shell_commands.h), or nothing and a terminal on both stdin and stdout. Every way the program ends comes back here, where
-// the terminal is given back with the last screen left on it. The closing
-// message may hold a file name: it is printed with its controls escaped.
+// The command line: -C DIR first (directory_option.h), then --help and
+// --version (-h, -V), the shell's commands (shell_commands.h), or nothing and
+// a terminal on both stdin and stdout. Every way the program ends comes back
+// here, where the terminal is given back with the last screen left on it and
+// the closing lines follow it on stderr. The closing message may hold a file
+// name: it is printed with its controls escaped.
 #include <unistd.h>
 
 #include <cerrno>
