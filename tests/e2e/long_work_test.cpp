@@ -4,6 +4,9 @@
 // by signals, Ctrl+C and a hang-up while it runs: the program is gone at
 // once and leaves the files as an interrupted run may.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -62,9 +65,23 @@ class LongInventory : public ::testing::TestWithParam<EndCase> {};
 
 // The largest set (32767 cards) for 99 sets, every card on every page: tens
 // of megabytes of report. An end cuts it short and leaves the set as it was.
+// The report goes into a FIFO that the test reads only while it waits for
+// the second set: a loaded machine that lets the program run ahead of the
+// test cannot let it finish the report unseen, since it can never get more
+// than a pipe's worth ahead of the reader.
 TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
+  e2e::TempDir fifoDir;
+  const std::string fifo = fifoDir.path + "/report.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string printed;
+  const auto drain = [&] {
+    char bytes[65536];
+    for (ssize_t n; (n = read(reader, bytes, sizeof bytes)) > 0;) printed.append(bytes, static_cast<std::size_t>(n));
+  };
   e2e::Launch launch;
-  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  launch.env = {{"CARDOLOG_PRINTER", fifo}};
   e2e::Session session(launch);
   e2e::WriteSet(session.dir.path, 32767, 99, 99);
   const std::string setBefore = ReadFile(session.dir.path + "/CARDS.SET");
@@ -72,12 +89,17 @@ TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(e2e::StartReport(t, Report::Inventory, &why)) << why;
-  ASSERT_TRUE(t.WaitForText("Printing for Set #2")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitUntil([&] {
+    drain();
+    return t.FindRow("Printing for Set #2") != 0;
+  })) << t.ScreenText();
 
   e2e::ExpectPromptEnd(t, GetParam());
+  drain();
+  close(reader);
   EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
-  EXPECT_EQ(ReadFile(session.dir.path + "/report.prn").find("Report for set #99 of 99"), std::string::npos)
-      << "the report ran to its end";
+  EXPECT_NE(printed.find("Report for set #2 of 99"), std::string::npos) << "the report did not get so far";
+  EXPECT_EQ(printed.find("Report for set #99 of 99"), std::string::npos) << "the report ran to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, LongInventory, ::testing::Values(e2e::kSigterm, e2e::kSigint, e2e::kCtrlC),
