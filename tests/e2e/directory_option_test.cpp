@@ -135,18 +135,18 @@ TEST(DirectoryOptionInATerminal, TheProgramFindsAndWritesTheSetsThere) {
   e2e::Session session(launch);
   ptyterm::PtyTerminal& t = *session.term;
   std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 30000)) << why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.PressKey(VTERM_KEY_ENTER);  // Add Cards
-  ASSERT_TRUE(t.WaitForText("Enter card numbers now.", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Enter card numbers now.")) << t.ScreenText();
   t.TypeText("4");
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("FILE:  Set #1", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("FILE:  Set #1")) << t.ScreenText();
   EXPECT_EQ(e2e::Counts(chosen.path + "/CARDS.SET")[4], 1);
   t.TypeText("X");
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
   t.PressKey(VTERM_KEY_ESCAPE);
-  const auto status = t.WaitForExit(30000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(std::filesystem::is_empty(session.dir.path)) << "files where it was started";

@@ -76,9 +76,13 @@ TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   std::string printed;
+  // A little at a time, far less than a set's page: between two looks at the
+  // screen the report moves on by no more than that and a pipe's worth.
   const auto drain = [&] {
-    char bytes[65536];
-    for (ssize_t n; (n = read(reader, bytes, sizeof bytes)) > 0;) printed.append(bytes, static_cast<std::size_t>(n));
+    char bytes[4096];
+    const ssize_t n = read(reader, bytes, sizeof bytes);
+    if (n > 0) printed.append(bytes, static_cast<std::size_t>(n));
+    return n > 0;
   };
   e2e::Launch launch;
   launch.env = {{"CARDOLOG_PRINTER", fifo}};
@@ -90,12 +94,14 @@ TEST_P(LongInventory, AnEndStopsTheReportAtOnceAndLeavesTheSet) {
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(e2e::StartReport(t, Report::Inventory, &why)) << why;
   ASSERT_TRUE(t.WaitUntil([&] {
+    if (t.FindRow("Printing for Set #2") != 0) return true;
     drain();
-    return t.FindRow("Printing for Set #2") != 0;
+    return false;
   })) << t.ScreenText();
 
   e2e::ExpectPromptEnd(t, GetParam());
-  drain();
+  while (drain()) {
+  }
   close(reader);
   EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), setBefore);
   EXPECT_NE(printed.find("Report for set #2 of 99"), std::string::npos) << "the report did not get so far";

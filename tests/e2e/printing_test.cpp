@@ -251,8 +251,10 @@ TEST(StuckSpooler, QuitLeavesASpoolerThatHasTheWholeReportToFinish) {
   launch.env = {{"CARDOLOG_PRINTER", "|./slow.sh"}};
   launch.stderrFile = logs.path + "/stderr";
   e2e::Session session(launch);
-  // It starts reading only after the report's bounded wait is over.
-  WriteScript(session.dir.path, "slow.sh", "echo $$ > spooler.pid\nsleep 3\necho 'request id is slow-1'\ncat > out");
+  // It reads its job only once the test says so, well after the report's
+  // bounded wait and the quit, however slow the machine.
+  WriteScript(session.dir.path, "slow.sh",
+              "echo $$ > spooler.pid\nwhile [ ! -e go ]; do sleep 0.05; done\necho 'request id is slow-1'\ncat > out");
   PtyTerminal& t = *session.term;
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
@@ -260,7 +262,6 @@ TEST(StuckSpooler, QuitLeavesASpoolerThatHasTheWholeReportToFinish) {
   ASSERT_TRUE(ReportWindowClosed(t)) << t.ScreenText();
   const pid_t spooler = SpoolerPid(t, session.dir.path);
   ASSERT_GT(spooler, 0);
-  ASSERT_FALSE(Gone(spooler)) << "the spooler ended before the quit: the test proves nothing";
   // The line names the command the program started, the leader of the script's process group.
   const std::string stat = ReadFile("/proc/" + std::to_string(spooler) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -268,14 +269,15 @@ TEST(StuckSpooler, QuitLeavesASpoolerThatHasTheWholeReportToFinish) {
   fields >> state >> parent >> group;
 
   Quit(t);
-  const auto status = t.WaitForExit(30000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_EQ(status->code, 0);
   const bool stillRunning = !Gone(spooler);
   EXPECT_EQ(ReadFile(logs.path + "/stderr"), "cardolog: the printer command is still running (process " +
                                                  group + "); the report was handed to it whole\n");
-  EXPECT_TRUE(stillRunning) << "the quit waited for the spooler or ended it";
-  EXPECT_TRUE(GoneWithin(spooler, 30000)) << "the spooler never finished";
+  EXPECT_TRUE(stillRunning) << "the quit ended the spooler";
+  WriteFile(session.dir.path + "/go", "");
+  EXPECT_TRUE(GoneWithin(spooler, ptyterm::kDeadlineMs)) << "the spooler never finished";
   EXPECT_EQ(ReadFile(session.dir.path + "/out"), EmptyInventory()) << "the report was lost";
 }
 

@@ -34,18 +34,18 @@ TEST_P(SetFileTakenAway, TheNextCardEndsTheRunWithRuntimeError2AndIsNotShownAsFi
   e2e::Session session(launch);
   ptyterm::PtyTerminal& t = *session.term;
   std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 30000)) << why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Number -->", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
   t.TypeText("3");
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("FILE:  Set #1", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("FILE:  Set #1")) << t.ScreenText();
 
   c.takeAway(session.dir.path);
   const std::string replacement = c.newFile ? ReadFile(session.dir.path + "/CARDS.SET") : "";
   t.TypeText("4");
   t.PressKey(VTERM_KEY_ENTER);
-  const auto status = t.WaitForExit(30000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_EQ(status->code, 2);
   ASSERT_TRUE(t.AltScreenAtLeave().has_value());

@@ -121,13 +121,13 @@ TEST_P(TitleSkipped, WhenAFontCannotBeReadAndSaysWhichAndWhyAfterTheEnd) {
   launch.stderrFile = logs.path + "/stderr";
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET", 30000)) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
   EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
   t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG", 30000)) << "the key went to the title:\n" << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
   EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"), "") << "said before the end";
   t.PressKey(VTERM_KEY_ESCAPE);
-  const auto status = t.WaitForExit(30000);
+  const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_EQ(status->code, 0);
   EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"),
