@@ -22,8 +22,6 @@ uint8_t SelectStatus = 0;
 
 namespace {
 
-constexpr uint8_t kPlainFiles = 47;  // read-only, hidden, system, volume label, archive; no directories
-
 enum class Next { Return, AnotherPass };
 
 void OpenStartScreen() {
@@ -35,10 +33,10 @@ void OpenStartScreen() {
 
 Next OnePass() {
   OpenStartScreen();
-  SetFileName = "*.set";
+  SetFileName = kSetFilesTemplate;
   console::SetTextColour(15);
   console::SetBackground(1);
-  SelectFile(SetFileName, kPlainFiles, SelectStatus);
+  SelectFile(SetFileName, kSetFileAttributes, SelectStatus);
   switch (SelectStatus) {
     case 0:
       LoadSet();

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// The sets the selector lists: these names, these entries.
+constexpr const char* kSetFilesTemplate = "*.set";
+constexpr uint8_t kSetFileAttributes = 47;  // read-only, hidden, system, volume label, archive; no directories
+
 // The status the file selector returned in the last pass.
 extern uint8_t SelectStatus;
 

@@ -34,8 +34,6 @@ bool CreationCancelled = false;
 
 namespace {
 
-constexpr std::size_t kMaxSetsAnswer = 3;
-
 bool AskToCreate() {
   OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), 4, 2, 1);
   WriteCentred("Create a new set? ", 2);
@@ -59,7 +57,7 @@ int16_t AskNumberOfCards(std::string& typed) {
     typed = Cut(Ask(" |-|"), kMaxSetText);
     const int32_t n = ParseNumber(typed);
     console::WriteLine();
-    if (n >= INT16_MIN && n <= INT16_MAX) return static_cast<int16_t>(n);
+    if (IsUsableNumberOfCards(n)) return static_cast<int16_t>(n);
   }
 }
 
@@ -79,29 +77,15 @@ bool AskToReplace(const std::string& existing) {
   return yes;
 }
 
-// Whether another CARDOLOG holds the set file's lock. The set open here
-// holds its own lock, which is no other program's: it is closed before the
-// new set is written.
-bool OpenElsewhere(const std::string& path) {
-  if (IsSetOpen() && path == SetFilePath) return false;
-  dosfile::RecordFile probe;
-  if (!dosfile::OpenLocked(probe, path)) return true;
-  dosfile::Close(probe);
-  return false;
-}
-
-// An empty name would make the hidden files .SET and .INF, and one with a
-// "/" files outside the current directory: such a name is asked for again,
-// as an unusable number of cards is.
 std::string AskSetName() {
   for (;;) {
     console::WriteLine("Enter name of set to create (no extension).");
     const std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
-    if (!name.empty() && name.find('/') == std::string::npos) {
+    if (IsUsableSetName(name)) {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');
-      if (OpenElsewhere(existing.path)) {
+      if (SetOpenElsewhere(existing.path)) {
         HideCursor();
         ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
         ShowCursor();
@@ -111,6 +95,26 @@ std::string AskSetName() {
     }
     console::WriteLine();
   }
+}
+
+}  // namespace
+
+// An empty name would make the hidden files .SET and .INF, and one with a
+// "/" files outside the current directory: such a name is asked for again,
+// as an unusable number of cards is.
+bool IsUsableSetName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
+
+// A number of cards that does not fit 16 bits is asked for again.
+bool IsUsableNumberOfCards(int32_t n) { return n >= INT16_MIN && n <= INT16_MAX; }
+
+// The set open here holds its own lock, which is no other program's: it is
+// closed before the new set is written.
+bool SetOpenElsewhere(const std::string& path) {
+  if (IsSetOpen() && path == SetFilePath) return false;
+  dosfile::RecordFile probe;
+  if (!dosfile::OpenLocked(probe, path)) return true;
+  dosfile::Close(probe);
+  return false;
 }
 
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
@@ -151,8 +155,6 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::CommitReplacement(setFile);
   if (dosfile::IsOpen(old)) dosfile::Close(old);
 }
-
-}  // namespace
 
 void CreateSet() {
   CreationCancelled = false;

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The "-" that parts a range is the first one after the first character: a
+// leading "-" is the sign of a single number, and a "-" after the parting one
+// is the sign of the last card (which then fails as a card of the set).
+#include "cards/card_ranges.h"
+
+#include "system/parse_number.h"
+
+std::optional<CardRange> ParseCardRange(std::string_view text) {
+  const std::size_t dash = text.size() > 1 ? text.find('-', 1) : std::string_view::npos;
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view firstText = text.substr(0, dash), lastText = text.substr(dash + 1);
+  // ParseNumber allows leading blanks; a range of this form has none anywhere.
+  if (firstText.front() == ' ' || lastText.empty() || lastText.front() == ' ') return std::nullopt;
+  const int32_t first = ParseNumber(firstText);
+  if (ParseError != 0) return std::nullopt;
+  const int32_t last = ParseNumber(lastText);
+  if (ParseError != 0) return std::nullopt;
+  return CardRange{first, last};
+}
+
+void RangeBuilder::Add(int32_t card) {
+  if (!ranges_.empty() && ranges_.back().last + 1 == card) {
+    ranges_.back().last = card;
+    return;
+  }
+  ranges_.push_back({card, card});
+}
+
+std::string RangesText(const std::vector<CardRange>& ranges) {
+  std::string text;
+  for (const CardRange& range : ranges) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(range.first);
+    if (range.last != range.first) text += "-" + std::to_string(range.last);
+  }
+  return text;
+}
