@@ -22,6 +22,8 @@ const shell::Command* const kCommands[] = {
     &shell::kAddCommand,
     &shell::kPrintCommand,
     &shell::kExportCommand,
+    &shell::kMissingCommand,
+    &shell::kCreateCommand,
 };
 
 const shell::Command* Find(std::string_view name) {

@@ -44,6 +44,18 @@ std::string Utf8Text(std::string_view text) {
   return printable::Escaped(out);
 }
 
+std::string Percent(long part, long whole) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%",
+                whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return text;
+}
+
+std::string SetFileOwnName() {
+  const std::size_t slash = SetFilePath.rfind('/');
+  return slash == std::string::npos ? SetFilePath : SetFilePath.substr(slash + 1);
+}
+
 namespace {
 
 // SET as the selector would find it: a name with or without .SET (in any

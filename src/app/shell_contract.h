@@ -14,6 +14,7 @@ inline constexpr int kDone = 0;
 inline constexpr int kUsage = 2;
 inline constexpr int kRefused = 3;
 inline constexpr int kOpenElsewhere = 4;
+inline constexpr int kCannotCreate = 73;
 
 // One command of the shell: `cardolog NAME OPERANDS...`.
 struct Command {
@@ -30,11 +31,17 @@ extern const Command kStatusCommand;
 extern const Command kAddCommand;
 extern const Command kPrintCommand;
 extern const Command kExportCommand;
+extern const Command kMissingCommand;
+extern const Command kCreateCommand;
 
 // Standard output takes everything or the command has failed.
 void Out(std::string_view bytes);
 // A set's own text (code page 437) as UTF-8, controls escaped.
 std::string Utf8Text(std::string_view text);
+// "80.0%": part of whole, to a tenth.
+std::string Percent(long part, long whole);
+// The set file's own name, without the directory SET may have named.
+std::string SetFileOwnName();
 // Opens the set SET names; false (after saying so on stderr) when another
 // CARDOLOG has it.
 bool OpenTheSet(std::string_view set);
