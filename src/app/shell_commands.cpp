@@ -11,7 +11,7 @@
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
-#include "platform/terminal/screenless.h"
+#include "platform/services/services.h"
 #include "setfiles/open_set.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::string ShellCommandUsage() { return UsageText(); }
 
 int RunShellCommand(const std::vector<std::string>& args) {
   // The program's own machine without a screen: nothing here waits for a key.
-  screenless::Start({true});
+  platform::StartScreenless({true});
   ResetSystemState();
   const shell::Command* command = Find(args[0]);
   int code = 0;
