@@ -44,8 +44,6 @@ int Refuse(const std::string& what, const std::string& word, const std::string& 
 int Create(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool replace = TakeOption(operands, "--replace");
-  if (const std::string option = UnknownOption(operands); !option.empty())
-    return Usage("create has no option " + option);
   if (operands.size() != 4) return Usage("create takes a name, a number of cards, a number of sets and a full name");
   const std::string& nameWord = operands[0];
   const std::string& cardsWord = operands[1];
@@ -79,7 +77,7 @@ int Create(const std::vector<std::string>& given) {
     if (SetOpenElsewhere(existing.path)) {
       std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
                    printable::Escaped(existing.path).c_str());
-      return kOpenElsewhere;
+      return kSetBusy;
     }
     if (!replace) {
       std::fprintf(stderr, "cardolog: %s exists; --replace replaces it\n", printable::Escaped(existing.path).c_str());
@@ -101,6 +99,6 @@ const Command kCreateCommand = {
     "writes for the same answers. A set of that name is left alone (exit 73)\n"
     "unless --replace is given.\n"
     "  --replace  replace an existing set of that name\n",
-    Create};
+    "--replace ", Create};
 
 }  // namespace shell

@@ -18,15 +18,13 @@ namespace {
 int Missing(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool json = TakeOption(operands, "--json");
-  if (const std::string option = UnknownOption(operands); !option.empty())
-    return Usage("missing has no option " + option);
   if (operands.empty() || operands.size() > 2) return Usage("missing takes a set, and the number of one of its sets");
   int32_t set = 0;
   if (operands.size() == 2) {
     set = ParseNumber(operands[1]);
     if (ParseError != 0 || set < 1) return Usage("missing takes a set's number, 1 or more: " + operands[1]);
   }
-  if (!OpenTheSet(operands[0])) return kOpenElsewhere;
+  OpenTheSet(operands[0], Access::Read);
   if (set > SetsToComplete)
     return Usage("the set makes " + std::to_string(std::max<int>(SetsToComplete, 0)) + " sets, not " +
                  std::to_string(set));
@@ -34,7 +32,7 @@ int Missing(const std::vector<std::string>& given) {
   const std::vector<std::vector<CardRange>> missing = MissingRanges(first, last);
   std::string out;
   if (json) {
-    out = "{\"file\": " + json::NameString(SetFileOwnName()) + ", \"name\": " + json::TextString(FullName) +
+    out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
           ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
           ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"wants\": [";
     for (std::size_t i = 0; i < missing.size(); ++i)
@@ -59,6 +57,6 @@ const Command kMissingCommand = {
     "in ascending ranges on one line: \"2-4, 7, 12-15\" (an empty line when the\n"
     "set is complete). Without K, one line per set: \"set K: RANGES\".\n"
     "  --json  one JSON object instead, with the ranges as [first, last] pairs\n",
-    Missing};
+    "--json ", Missing};
 
 }  // namespace shell

@@ -12,10 +12,4 @@ bool TakeOption(std::vector<std::string>& operands, std::string_view option) {
   return found;
 }
 
-std::string UnknownOption(const std::vector<std::string>& operands) {
-  for (const std::string& operand : operands)
-    if (operand.size() > 2 && operand.starts_with("--")) return operand;
-  return {};
-}
-
 }  // namespace shell

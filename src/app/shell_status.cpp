@@ -19,11 +19,9 @@ namespace {
 int Status(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool json = TakeOption(operands, "--json");
-  if (const std::string option = UnknownOption(operands); !option.empty())
-    return Usage("status has no option " + option);
   if (operands.empty()) return StatusOfDirectory(json);
   if (operands.size() != 1) return Usage("status takes one set, or none for every set");
-  if (!OpenTheSet(operands[0])) return kOpenElsewhere;
+  OpenTheSet(operands[0], Access::Read);
   const std::vector<int32_t> held = HeldPerSet();
   if (json) {
     Out(StatusObject(held) + "\n");
@@ -63,6 +61,6 @@ const Command kStatusCommand = {
     "full name, cards, sets to complete and each set's percentage complete; a set\n"
     "that cannot be read is listed with the reason.\n"
     "  --json  one JSON document instead: an object for SET, an array without\n",
-    Status};
+    "--json ", Status};
 
 }  // namespace shell

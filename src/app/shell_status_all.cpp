@@ -40,11 +40,7 @@ SetLine ReadSetLine(const std::string& file, bool json) {
   line.file = file;
   try {
     SetFileName = file;
-    if (!OpenSet()) {
-      line.failure = "it is open in another CARDOLOG";
-      line.failureCode = kOpenElsewhere;
-      return line;
-    }
+    OpenSetToRead();
     line.held = HeldPerSet();
     line.name = Utf8Text(FullName);
     line.cards = std::max<int32_t>(TotalCards, 0);
@@ -120,7 +116,7 @@ std::string JsonArray(const std::vector<SetLine>& lines) {
 }  // namespace
 
 std::string StatusObject(const std::vector<int32_t>& held) {
-  std::string out = "{\"file\": " + json::NameString(SetFileOwnName()) + ", \"name\": " + json::TextString(FullName) +
+  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
                     ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
                     ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"held\": [";
   for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);

@@ -93,7 +93,7 @@ TEST_F(ShellCreateRefusalTest, ASetOpenInAnotherCardologIsNotReplaced) {
   const std::map<std::string, std::string> old = Files();
   HeldElsewhere other("T.SET");
   ASSERT_TRUE(other.Held());
-  EXPECT_EQ(RunShellCommand({"create", "--replace", "T", "5", "1", "New"}), shell::kOpenElsewhere);
+  EXPECT_EQ(RunShellCommand({"create", "--replace", "T", "5", "1", "New"}), shell::kSetBusy);
   EXPECT_EQ(Files(), old);
 }
 

@@ -190,7 +190,7 @@ TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
   if (!c.said.empty()) {
     EXPECT_EQ(last.FindRow(c.said), 0) << "the spooler's words are on the screen";
   }
-  EXPECT_EQ(ReadFile(logs.path + "/stderr"), line + "\n" + (c.said.empty() ? "" : c.said + "\n"));
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"), "cardolog: " + line + "\n" + (c.said.empty() ? "" : c.said + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
