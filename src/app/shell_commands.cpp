@@ -40,8 +40,14 @@ std::string Synopsis(const shell::Command& command) { return std::string(command
 std::string UsageText() {
   std::string text;
   for (const shell::Command* command : kCommands) {
-    char line[160];
-    std::snprintf(line, sizeof line, "  cardolog %-27s  %s\n", Synopsis(*command).c_str(), command->summary);
+    // A synopsis too long for its column has its summary on the next line, in the column.
+    constexpr int kSynopsisColumn = 27;
+    const std::string synopsis = Synopsis(*command);
+    char line[240];
+    if (synopsis.size() <= kSynopsisColumn)
+      std::snprintf(line, sizeof line, "  cardolog %-27s  %s\n", synopsis.c_str(), command->summary);
+    else
+      std::snprintf(line, sizeof line, "  cardolog %s\n  %-36s  %s\n", synopsis.c_str(), "", command->summary);
     text += line;
   }
   return text;
