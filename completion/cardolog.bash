@@ -5,6 +5,35 @@
 # the one -C DIR names). Plain bash only (complete, compgen): it needs
 # nothing of the bash-completion package, and works beside it.
 
+# A word as typed (COMP_WORDS keeps quotes and backslashes) as the program
+# would get it: quotes and backslashes taken away, a leading ~ as $HOME.
+# Nothing is evaluated.
+_cardolog_dequote() {
+  local in=$1 out= quote= c i
+  for ((i = 0; i < ${#in}; i++)); do
+    c=${in:i:1}
+    if [[ -n $quote ]]; then
+      if [[ $c == "$quote" ]]; then
+        quote=
+      elif [[ $c == \\ && $quote == '"' ]]; then
+        ((i++))
+        out+=${in:i:1}
+      else
+        out+=$c
+      fi
+    elif [[ $c == "'" || $c == '"' ]]; then
+      quote=$c
+    elif [[ $c == \\ ]]; then
+      ((i++))
+      out+=${in:i:1}
+    else
+      out+=$c
+    fi
+  done
+  [[ $out == "~" || $out == "~/"* ]] && out=$HOME${out:1}
+  printf '%s' "$out"
+}
+
 # Adds to COMPREPLY the set files in directory $1 whose names start with $2.
 _cardolog_sets() {
   local dir=$1 cur=$2 file restore
@@ -29,8 +58,8 @@ _cardolog() {
     word=${COMP_WORDS[i]}
     if [[ -z $command ]]; then
       case $word in
-        -C) ((i++)); dir=${COMP_WORDS[i]}; dir=${dir/#\~/$HOME} ;;
-        -C?*) dir=${word#-C} ;;
+        -C) ((i++)); dir=$(_cardolog_dequote "${COMP_WORDS[i]}") ;;
+        -C?*) dir=$(_cardolog_dequote "${word#-C}") ;;
         -*) ;;
         *) command=$word ;;
       esac
@@ -40,7 +69,7 @@ _cardolog() {
   done
   if [[ ${COMP_WORDS[COMP_CWORD - 1]} == -C && -z $command ]]; then
     compopt -o filenames 2>/dev/null
-    mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -d -- "$(_cardolog_dequote "$cur")")
     return
   fi
   if [[ -z $command ]]; then
@@ -62,7 +91,7 @@ _cardolog() {
     return
   fi
   case $command:$operand in
-    status:0 | add:0 | export:0 | missing:0 | print:1) _cardolog_sets "$dir" "$cur" ;;
+    status:0 | add:0 | export:0 | missing:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
     print:0) COMPREPLY=($(compgen -W "inventory missing" -- "$cur")) ;;
   esac
 }

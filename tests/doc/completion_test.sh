@@ -55,6 +55,11 @@ check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
 check "cardolog -C../other_dir export " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../oth" "../other dir"
+# Words as typed, with their quotes and backslashes.
+check "cardolog -C ../other\\_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog -C '../other_dir' status Up" "Upper Deck.SET"
+check "cardolog -C \"../other_dir\" status Upper\\_D" "Upper Deck.SET"
+check "cardolog -C ../other\\_d" "../other dir"
 
 # Registered for the command by name, as bash looks it up.
 complete -p cardolog | grep -q -- '-F _cardolog' || { echo "FAIL: not registered for cardolog"; failures=$((failures + 1)); }
