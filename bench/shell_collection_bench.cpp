@@ -17,6 +17,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -51,15 +52,15 @@ std::string Bytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-struct Figure {
-  double median = 0;
-  double min = 0;
+struct Medians {
+  double program = 0;
+  double bare = 0;
 };
 
 // Runs the two alternately, so that a change of the machine's load falls
 // on both; false when either failed or their bytes differ.
 bool Compare(const char* what, const std::vector<std::string>& program, const std::vector<std::string>& bare,
-             const std::string& dir, double limit) {
+             const std::string& dir, double limit, Medians& medians) {
   const std::string programOut = dir + "/../program.out", bareOut = dir + "/../bare.out";
   std::vector<double> programTimes, bareTimes, ratios;
   for (int run = 0; run <= kRuns; ++run) {
@@ -75,6 +76,7 @@ bool Compare(const char* what, const std::vector<std::string>& program, const st
     bareTimes.push_back(b);
     ratios.push_back(p / b);
   }
+  medians = {bench::Median(programTimes), bench::Median(bareTimes)};
   const std::string bytes = Bytes(programOut);
   const bool same = bytes == Bytes(bareOut);
   std::printf("%s, %d runs each, medians:\n", what, kRuns);
@@ -85,7 +87,8 @@ bool Compare(const char* what, const std::vector<std::string>& program, const st
   return same;
 }
 
-void StartUp(const std::string& dir) {
+// The start alone, and what each run above cost beyond it.
+void StartUp(const std::string& dir, const std::vector<std::pair<const char*, Medians>>& runs) {
   std::vector<double> programTimes, bareTimes;
   for (int run = 0; run <= kRuns; ++run) {
     const double p = TimeProcess({CARDOLOG_BINARY, "--version"}, dir, dir + "/../version.out");
@@ -94,8 +97,13 @@ void StartUp(const std::string& dir) {
     programTimes.push_back(p);
     bareTimes.push_back(b);
   }
-  std::printf("  start alone (--version): cardolog %.3f ms, bare C %.3f ms\n", bench::Median(programTimes) * 1e3,
-              bench::Median(bareTimes) * 1e3);
+  const Medians start = {bench::Median(programTimes), bench::Median(bareTimes)};
+  std::printf("  start alone (--version): cardolog %.3f ms, bare C %.3f ms\n", start.program * 1e3, start.bare * 1e3);
+  for (const auto& [what, medians] : runs) {
+    const double program = medians.program - start.program, bare = medians.bare - start.bare;
+    std::printf("  %s beyond the start: cardolog %.3f ms, bare C %.3f ms, ratio %.2f x\n", what, program * 1e3,
+                bare * 1e3, bare > 0 ? program / bare : 0.0);
+  }
 }
 
 void WriteSet(const std::string& path, const std::vector<int16_t>& records, const std::string& info) {
@@ -118,9 +126,10 @@ bool StatusDirectoryBench() {
     std::snprintf(name, sizeof name, "/SET%04d", set);
     WriteSet(dir + name, records, "Topps " + std::to_string(1950 + set % 70) + "\r\n3\r\n");
   }
+  Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
-                            {CARDOLOG_BARE, "status"}, dir, 2.0);
-  StartUp(dir);
+                            {CARDOLOG_BARE, "status"}, dir, 2.0, status);
+  StartUp(dir, {{"status", status}});
   return same;
 }
 
@@ -132,11 +141,12 @@ bool MissingBench() {
   std::vector<int16_t> records(32768, 0);
   for (std::size_t card = 1; card < records.size(); ++card) records[card] = static_cast<int16_t>(random() % 100);
   WriteSet(dir + "/BIG", records, "Big\r\n99\r\n");
+  Medians one, all;
   bool same = Compare("missing of set #50 of a 32767-card set for 99 sets", {CARDOLOG_BINARY, "missing", "BIG", "50"},
-                      {CARDOLOG_BARE, "missing", "BIG.SET", "50"}, dir, 1.5);
+                      {CARDOLOG_BARE, "missing", "BIG.SET", "50"}, dir, 1.5, one);
   same = Compare("missing of all 99 sets of the same set", {CARDOLOG_BINARY, "missing", "BIG"},
-                 {CARDOLOG_BARE, "missing", "BIG.SET"}, dir, 1.5) &&
+                 {CARDOLOG_BARE, "missing", "BIG.SET"}, dir, 1.5, all) &&
          same;
-  StartUp(dir);
+  StartUp(dir, {{"missing of set #50", one}, {"missing of all sets", all}});
   return same;
 }

@@ -145,8 +145,18 @@ int Status() {
   return 0;
 }
 
+// A card number's digits, without printf: the want lists are mostly numbers.
+void PutNumber(Buffer* b, int n) {
+  char digits[12];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  Put(b, digits + at, sizeof digits - static_cast<size_t>(at));
+}
+
 void PutRanges(Buffer* b, const Set* s, int k) {
-  char text[32];
   bool any = false;
   for (int card = 1; card <= s->cards;) {
     if (s->counts[card] >= k) {
@@ -155,9 +165,12 @@ void PutRanges(Buffer* b, const Set* s, int k) {
     }
     int last = card;
     while (last + 1 <= s->cards && s->counts[last + 1] < k) ++last;
-    const int n = last == card ? snprintf(text, sizeof text, "%s%d", any ? ", " : "", card)
-                               : snprintf(text, sizeof text, "%s%d-%d", any ? ", " : "", card, last);
-    Put(b, text, static_cast<size_t>(n));
+    if (any) Put(b, ", ", 2);
+    PutNumber(b, card);
+    if (last != card) {
+      Put(b, "-", 1);
+      PutNumber(b, last);
+    }
     any = true;
     card = last + 1;
   }

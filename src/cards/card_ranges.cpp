@@ -4,6 +4,8 @@
 // is the sign of the last card (which then fails as a card of the set).
 #include "cards/card_ranges.h"
 
+#include <charconv>
+
 #include "system/parse_number.h"
 
 std::optional<CardRange> ParseCardRange(std::string_view text) {
@@ -29,10 +31,20 @@ void RangeBuilder::Add(int32_t card) {
 
 std::string RangesText(const std::vector<CardRange>& ranges) {
   std::string text;
+  // "-2147483648-2147483647, " at the most.
+  char piece[32];
   for (const CardRange& range : ranges) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(range.first);
-    if (range.last != range.first) text += "-" + std::to_string(range.last);
+    char* end = piece;
+    if (!text.empty()) {
+      *end++ = ',';
+      *end++ = ' ';
+    }
+    end = std::to_chars(end, piece + sizeof piece, range.first).ptr;
+    if (range.last != range.first) {
+      *end++ = '-';
+      end = std::to_chars(end, piece + sizeof piece, range.last).ptr;
+    }
+    text.append(piece, end);
   }
   return text;
 }

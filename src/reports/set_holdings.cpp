@@ -4,6 +4,7 @@
 #include "reports/set_holdings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <map>
 
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr int kCountValues = 65536;
-
-std::size_t CountIndex(int16_t count) { return static_cast<std::size_t>(static_cast<int32_t>(count) + 32768); }
+constexpr int16_t kSmallCounts = 256;
 
 int32_t Sets() { return std::max<int32_t>(SetsToComplete, 0); }
 
@@ -35,22 +34,24 @@ std::vector<std::vector<CardRange>> MissingRanges(int32_t firstSet, int32_t last
   lastSet = std::min(lastSet, Sets());
   const std::size_t sets = lastSet >= firstSet ? static_cast<std::size_t>(lastSet - firstSet + 1) : 0;
   std::vector<RangeBuilder> missing(sets);
-  // lacking[count]: for each set of the span, whether a card with that count
-  // is on its missing page; filled the first time the count occurs.
-  std::vector<std::vector<bool>> lacking;
-  std::vector<int32_t> lackingOf(kCountValues, -1);
+  // lacking[row * sets + i]: whether a card with the row's count is on the
+  // missing page of set firstSet + i. A row is made the first time its count
+  // occurs; the usual counts find theirs in a small table.
+  std::vector<uint8_t> lacking;
+  std::array<int32_t, kSmallCounts> smallRows;
+  smallRows.fill(-1);
+  std::map<int16_t, int32_t> otherRows;
   ForEachCardCount([&](int32_t card, int16_t count) {
-    int32_t& which = lackingOf[CountIndex(count)];
-    if (which < 0) {
-      which = static_cast<int32_t>(lacking.size());
-      std::vector<bool> row(sets);
+    int32_t& row = count >= 0 && count < kSmallCounts ? smallRows[static_cast<std::size_t>(count)]
+                                                       : otherRows.try_emplace(count, -1).first->second;
+    if (row < 0) {
+      row = static_cast<int32_t>(lacking.size() / std::max<std::size_t>(sets, 1));
       for (std::size_t i = 0; i < sets; ++i)
-        row[i] = ListsCard(ReportKind::Missing, count, firstSet + static_cast<int32_t>(i));
-      lacking.push_back(std::move(row));
+        lacking.push_back(ListsCard(ReportKind::Missing, count, firstSet + static_cast<int32_t>(i)) ? 1 : 0);
     }
-    const std::vector<bool>& row = lacking[static_cast<std::size_t>(which)];
+    const uint8_t* lacks = lacking.data() + static_cast<std::size_t>(row) * sets;
     for (std::size_t i = 0; i < sets; ++i)
-      if (row[i]) missing[i].Add(card);
+      if (lacks[i] != 0) missing[i].Add(card);
   });
   std::vector<std::vector<CardRange>> ranges;
   ranges.reserve(sets);
