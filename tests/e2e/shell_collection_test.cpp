@@ -12,6 +12,7 @@
 
 #include "app/shell_contract.h"
 #include "e2e_support.h"
+#include "held_elsewhere.h"
 #include "json_reader.h"
 #include "long_runs.h"
 
@@ -103,6 +104,25 @@ TEST(ShellStatusOfTheDirectory, JsonReadBackFieldByField) {
   ASSERT_TRUE(object) << one.out;
   EXPECT_EQ(object->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "held"}));
   EXPECT_EQ((*object)["held"].items.size(), 3u);
+}
+
+// A set held by a running CARDOLOG is read beside it, without its lock, by
+// the status and by a dry run; a real add is refused as busy.
+TEST(ShellStatusOfTheDirectory, ReadersWorkBesideTheProgramThatHoldsASet) {
+  e2e::TempDir dir;
+  WriteCollection(dir.path);
+  const std::string before = ReadFile(dir.path + "/T.SET");
+  HeldElsewhere lock(dir.path + "/T.SET");
+  ASSERT_TRUE(lock.Held());
+  const Result status = Cardolog(dir.path, {"status"});
+  EXPECT_EQ(status.code, 0) << status.err;
+  EXPECT_NE(status.out.find("\nT.SET      Topps 1990          10     3   80.0%"), std::string::npos) << status.out;
+  const Result dry = Cardolog(dir.path, {"add", "--dry-run", "T", "1", "1-2"});
+  EXPECT_EQ(dry.code, 0) << dry.err;
+  EXPECT_EQ(dry.out, "1         FILE into set #1\n1         FILE into set #2\n2         FILE into set #2\n");
+  EXPECT_EQ(Cardolog(dir.path, {"missing", "T", "1"}).out, "1, 7\n");
+  EXPECT_EQ(Cardolog(dir.path, {"add", "T", "1"}).code, shell::kSetBusy);
+  EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
 }
 
 TEST(ShellStatusOfTheDirectory, NoSetReadableIsTheFailuresStatusAndNoSetsIsDone) {
