@@ -14,10 +14,11 @@ namespace {
 int Export(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return Usage("export takes one set");
   OpenTheSet(operands[0], Access::Read);
+  std::string line;
   WriteCardList(
-      [](std::string_view text) {
-        OutPrinterBytes(text);
-        OutPrinterBytes("\r\n");
+      [&line](std::string_view text) {
+        line.assign(text).append("\r\n");
+        OutPrinterBytes(line);
       },
       [](int32_t) {});
   return kDone;

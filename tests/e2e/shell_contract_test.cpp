@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -397,7 +399,14 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
     children >> p;
     return p;
   };
-  ASSERT_TRUE(within([&] { return child() != 0; }));
+  // strace forks children of its own to try ptrace out: the program is the
+  // one running our binary.
+  const auto runsTheProgram = [](pid_t p) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(p) + "/exe", error);
+    return !error && std::filesystem::equivalent(exe, CARDOLOG_BINARY, error);
+  };
+  ASSERT_TRUE(within([&] { return child() != 0 && runsTheProgram(child()); }));
   const pid_t program = child();
   const std::vector<std::string> bursts = {"1\n2\n3\n", "4\n5\n6\n7\n", "8\n"};
   int filed = 0;
