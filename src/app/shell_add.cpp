@@ -103,7 +103,9 @@ const Command kAddCommand = {
     "around it are ignored. Without NUMBERs, reads one number per line from\n"
     "standard input, skipping empty lines, up to the end or a line \"X\".\n"
     "Everything filed is on the disk before it waits for more input.\n"
-    "Exit status 65 when a number was refused (the others are filed).\n",
+    "Exit status 65 when a number was refused (the others are filed), 75 when\n"
+    "another CARDOLOG has the set open, 74 when the verdicts could not be\n"
+    "written (every number is filed all the same).\n",
     "", Add};
 
 }  // namespace shell

@@ -29,7 +29,8 @@ int Export(const std::vector<std::string>& operands) {
 const Command kExportCommand = {
     "export", "SET", "the card list to standard output",
     "Writes the card list \"Export Card List\" writes to NAME.TXT, byte for byte,\n"
-    "to a file or a pipe; to a terminal as text.\n",
+    "to a file or a pipe; to a terminal as text. It reads the set without its\n"
+    "lock, beside a CARDOLOG that has it open.\n",
     "", Export};
 
 }  // namespace shell

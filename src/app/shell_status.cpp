@@ -66,7 +66,8 @@ int Status(const std::vector<std::string>& operands) {
 const Command kStatusCommand = {
     "status", "SET", "the set at a glance",
     "Shows the set's name, its number of cards and of sets to complete, and for\n"
-    "each set how many of its cards are held and missing.\n",
+    "each set how many of its cards are held and missing. It reads the set\n"
+    "without its lock, beside a CARDOLOG that has it open.\n",
     "", Status};
 
 }  // namespace shell
