@@ -15,6 +15,7 @@
 #include "bench_support.h"
 #include "inventory_bench.h"
 #include "shell_collection_bench.h"
+#include "shell_commands_bench.h"
 #include "signal_bench.h"
 #include "spine_bench.h"
 
@@ -31,6 +32,7 @@ constexpr Section kSections[] = {
     {"add-cards-sync", AddCardsSyncBench},
     {"inventory", InventoryBench},
     {"signals", SignalBench},
+    {"shell-commands", ShellCommandsBench},
     {"status-directory", StatusDirectoryBench},
     {"missing", MissingBench},
 };

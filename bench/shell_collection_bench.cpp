@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Each figure is the median wall time of whole processes (fork to wait),
 // standard output into a file, the files in the page cache after a first
-// run. The limit is cardolog_bare: libc alone, reading each file once and
+// run. The limit is cardolog_bare_collection: libc alone, reading each file once and
 // writing the same bytes, which the bench checks. Beside both, each
 // program's bare start (--version), so that what the start costs and what
 // the work costs can be told apart.
@@ -92,7 +92,7 @@ void StartUp(const std::string& dir, const std::vector<std::pair<const char*, Me
   std::vector<double> programTimes, bareTimes;
   for (int run = 0; run <= kRuns; ++run) {
     const double p = TimeProcess({CARDOLOG_BINARY, "--version"}, dir, dir + "/../version.out");
-    const double b = TimeProcess({CARDOLOG_BARE, "--version"}, dir, dir + "/../version.out");
+    const double b = TimeProcess({CARDOLOG_BARE_COLLECTION, "--version"}, dir, dir + "/../version.out");
     if (run == 0 || p < 0 || b < 0) continue;
     programTimes.push_back(p);
     bareTimes.push_back(b);
@@ -128,7 +128,7 @@ bool StatusDirectoryBench() {
   }
   Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
-                            {CARDOLOG_BARE, "status"}, dir, 2.0, status);
+                            {CARDOLOG_BARE_COLLECTION, "status"}, dir, 2.0, status);
   StartUp(dir, {{"status", status}});
   return same;
 }
@@ -143,9 +143,9 @@ bool MissingBench() {
   WriteSet(dir + "/BIG", records, "Big\r\n99\r\n");
   Medians one, all;
   bool same = Compare("missing of set #50 of a 32767-card set for 99 sets", {CARDOLOG_BINARY, "missing", "BIG", "50"},
-                      {CARDOLOG_BARE, "missing", "BIG.SET", "50"}, dir, 1.5, one);
+                      {CARDOLOG_BARE_COLLECTION, "missing", "BIG.SET", "50"}, dir, 1.5, one);
   same = Compare("missing of all 99 sets of the same set", {CARDOLOG_BINARY, "missing", "BIG"},
-                 {CARDOLOG_BARE, "missing", "BIG.SET"}, dir, 1.5, all) &&
+                 {CARDOLOG_BARE_COLLECTION, "missing", "BIG.SET"}, dir, 1.5, all) &&
          same;
   StartUp(dir, {{"missing of set #50", one}, {"missing of all sets", all}});
   return same;

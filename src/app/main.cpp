@@ -34,6 +34,7 @@ std::string HelpText() {
          "\n"
          "Commands, for the shell (no terminal needed; SET is NAME, NAME.SET or a path):\n" +
          ShellCommandUsage() +
+         "  cardolog COMMAND --help               that command's usage and options\n"
          "\n"
          "Run it in the directory that holds your set files. It needs a terminal of at\n"
          "least 80 columns and 24 lines that can move the cursor.\n"

@@ -157,9 +157,11 @@ const Command kAddCommand = {
     "above its B, is refused whole. Without NUMBERs, reads one number or range\n"
     "per line from standard input, skipping empty lines, up to the end or a\n"
     "line \"X\". Everything filed is on the disk before it waits for more input.\n"
-    "Exit status 65 when a number was refused (the others are filed).\n"
+    "Exit status 65 when a number was refused (the others are filed), 75 when\n"
+    "another CARDOLOG has the set open, 74 when the verdicts could not be\n"
+    "written (every number is filed all the same).\n"
     "  --dry-run  print the verdicts add would print, the repeats within the\n"
-    "             list counted; take no lock and change nothing\n",
+    "             list counted; read the set without its lock, change nothing\n",
     "--dry-run ", Add};
 
 }  // namespace shell

@@ -26,7 +26,8 @@ int Print(const std::vector<std::string>& operands) {
 const Command kPrintCommand = {
     "print", "inventory|missing SET", "the report's pages to standard output",
     "Writes the pages the Printer menu prints for the set, byte for byte, to a\n"
-    "file or a pipe; to a terminal as text, form feeds as empty lines.\n",
+    "file or a pipe; to a terminal as text, form feeds as empty lines. It reads\n"
+    "the set without its lock, beside a CARDOLOG that has it open.\n",
     "", Print};
 
 }  // namespace shell

@@ -59,7 +59,8 @@ const Command kStatusCommand = {
     "each set how many of its cards are held and missing. Without SET, one line\n"
     "for every set in the directory, in the order of the file selector: file,\n"
     "full name, cards, sets to complete and each set's percentage complete; a set\n"
-    "that cannot be read is listed with the reason.\n"
+    "that cannot be read is listed with the reason. It reads the sets without\n"
+    "their locks, beside a CARDOLOG that has one open.\n"
     "  --json  one JSON document instead: an object for SET, an array without\n",
     "--json ", Status};
 

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -400,9 +402,15 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
     children >> p;
     return p;
   };
-  // strace may run a short-lived child of its own before the program's: the
-  // program is whichever child it has when the condition is looked at.
-  ASSERT_TRUE(within([&] { return child() != 0; }));
+  // strace forks children of its own to try ptrace out: the program is the
+  // one running our binary.
+  const auto runsTheProgram = [](pid_t p) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(p) + "/exe", error);
+    return !error && std::filesystem::equivalent(exe, CARDOLOG_BINARY, error);
+  };
+  ASSERT_TRUE(within([&] { return child() != 0 && runsTheProgram(child()); }));
+  const pid_t program = child();
   const std::vector<std::string> bursts = {"1\n2\n3\n", "4\n5\n6\n7\n", "8\n"};
   int filed = 0;
   for (const std::string& burst : bursts) {
@@ -411,7 +419,7 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
     ASSERT_TRUE(within([&] {
       int sum = 0;
       for (const int c : e2e::Counts(dir.path + "/P.SET")) sum += c;
-      return sum == filed && WaitsOnStdin(child());
+      return sum == filed && WaitsOnStdin(program);
     })) << "burst " << burst;
   }
   close(writer);

@@ -157,6 +157,7 @@ class TerminalBackend : public platform::Backend {
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
   bool ShowPicture(const graphics::Picture& picture) override {
+    if (!picture_cells::Available()) return false;  // no picture library installed: no title picture
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;

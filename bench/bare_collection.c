@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The limit for the collection commands' benches: a plain C program (libc
-// only, no C++ library at run time) that reads the same files once and
+// only) that reads the same files once and
 // writes the same bytes as `cardolog status` (every set of the directory) or
 // `cardolog missing SET [K]`, for sets of plain ASCII names with both files
 // present. It checks nothing the benches do not need.
-//   cardolog_bare status
-//   cardolog_bare missing SET.SET [K]
+//   bare_collection status
+//   bare_collection missing SET.SET [K]
 #include <dirent.h>
+#include <stdbool.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,44 +16,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct Buffer {
+typedef struct Buffer {
   char* data;
   size_t size, capacity;
-};
+} Buffer;
 
-void Put(Buffer* b, const char* text, size_t n) {
+static void Put(Buffer* b, const char* text, size_t n) {
   if (b->size + n > b->capacity) {
     b->capacity = (b->size + n) * 2;
-    b->data = static_cast<char*>(realloc(b->data, b->capacity));
+    b->data = (char*)(realloc(b->data, b->capacity));
   }
   memcpy(b->data + b->size, text, n);
   b->size += n;
 }
 
-void PutText(Buffer* b, const char* text) { Put(b, text, strlen(text)); }
+static void PutText(Buffer* b, const char* text) { Put(b, text, strlen(text)); }
 
-void Flush(Buffer* b) {
+static void Flush(Buffer* b) {
   for (size_t done = 0; done < b->size;) {
     const ssize_t n = write(1, b->data + done, b->size - done);
     if (n <= 0) exit(74);
-    done += static_cast<size_t>(n);
+    done += (size_t)(n);
   }
 }
 
 // The whole file in a fresh buffer; its size in *size.
-char* ReadWhole(const char* path, size_t* size) {
+static char* ReadWhole(const char* path, size_t* size) {
   const int fd = open(path, O_RDONLY);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return NULL;
   struct stat st;
   fstat(fd, &st);
-  char* data = static_cast<char*>(malloc(static_cast<size_t>(st.st_size) + 1));
+  char* data = (char*)(malloc((size_t)(st.st_size) + 1));
   size_t got = 0;
-  while (got < static_cast<size_t>(st.st_size)) {
-    const ssize_t n = read(fd, data + got, static_cast<size_t>(st.st_size) - got);
+  while (got < (size_t)(st.st_size)) {
+    const ssize_t n = read(fd, data + got, (size_t)(st.st_size) - got);
     if (n <= 0) break;
-    got += static_cast<size_t>(n);
+    got += (size_t)(n);
   }
   close(fd);
   data[got] = 0;
@@ -60,35 +59,35 @@ char* ReadWhole(const char* path, size_t* size) {
   return data;
 }
 
-struct Set {
+typedef struct Set {
   char file[256];
   char name[256];
   int cards, sets;
   short* counts;
-};
+} Set;
 
 // The set file and its info file: name and sets to complete.
-bool ReadSet(const char* file, Set* set) {
+static bool ReadSet(const char* file, Set* set) {
   snprintf(set->file, sizeof set->file, "%s", file);
   size_t size = 0;
-  set->counts = reinterpret_cast<short*>(ReadWhole(file, &size));
-  if (set->counts == nullptr) return false;
-  set->cards = size >= 2 ? static_cast<int>(size / 2) - 1 : 0;
+  set->counts = (short*)(ReadWhole(file, &size));
+  if (set->counts == NULL) return false;
+  set->cards = size >= 2 ? (int)(size / 2) - 1 : 0;
   char info[300];
-  snprintf(info, sizeof info, "%.*s.INF", static_cast<int>(strlen(file) - 4), file);
+  snprintf(info, sizeof info, "%.*s.INF", (int)(strlen(file) - 4), file);
   char* text = ReadWhole(info, &size);
-  if (text == nullptr) return false;
+  if (text == NULL) return false;
   const char* end = strpbrk(text, "\r\n");
-  const size_t nameLength = end ? static_cast<size_t>(end - text) : strlen(text);
-  snprintf(set->name, sizeof set->name, "%.*s", static_cast<int>(nameLength), text);
+  const size_t nameLength = end ? (size_t)(end - text) : strlen(text);
+  snprintf(set->name, sizeof set->name, "%.*s", (int)(nameLength), text);
   set->sets = end ? atoi(end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1)) : 0;
   free(text);
   return true;
 }
 
-int ByName(const void* a, const void* b) { return strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b)); }
+static int ByName(const void* a, const void* b) { return strcmp(*(char* const*)(a), *(char* const*)(b)); }
 
-void PutRow(Buffer* b, const char* file, int fw, const char* name, int nw, const char* cards, int cw, const char* sets,
+static void PutRow(Buffer* b, const char* file, int fw, const char* name, int nw, const char* cards, int cw, const char* sets,
             int sw, const char* rest) {
   char line[8192];
   snprintf(line, sizeof line, "%-*s  %-*s  %*s  %*s  %s", fw, file, nw, name, cw, cards, sw, sets, rest);
@@ -98,30 +97,30 @@ void PutRow(Buffer* b, const char* file, int fw, const char* name, int nw, const
   Put(b, line, n);
 }
 
-int Status() {
+static int Status() {
   DIR* dir = opendir(".");
   size_t count = 0, capacity = 64;
-  char** files = static_cast<char**>(malloc(capacity * sizeof *files));
-  while (const struct dirent* entry = readdir(dir)) {
+  char** files = (char**)(malloc(capacity * sizeof *files));
+  for (const struct dirent* entry; (entry = readdir(dir)) != NULL;) {
     const size_t n = strlen(entry->d_name);
     if (n < 4 || strcasecmp(entry->d_name + n - 4, ".SET") != 0 || entry->d_type != DT_REG) continue;
-    if (count == capacity) files = static_cast<char**>(realloc(files, (capacity *= 2) * sizeof *files));
+    if (count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
     files[count++] = strdup(entry->d_name);
   }
   closedir(dir);
   qsort(files, count, sizeof *files, ByName);
-  Set* sets = static_cast<Set*>(calloc(count, sizeof *sets));
+  Set* sets = (Set*)(calloc(count, sizeof *sets));
   int fw = 4, nw = 4, cw = 5, sw = 4;
   char number[32];
   for (size_t i = 0; i < count; ++i) {
     Set* s = &sets[i];
     ReadSet(files[i], s);
-    if (static_cast<int>(strlen(s->file)) > fw) fw = static_cast<int>(strlen(s->file));
-    if (static_cast<int>(strlen(s->name)) > nw) nw = static_cast<int>(strlen(s->name));
-    if (static_cast<int>(snprintf(number, sizeof number, "%d", s->cards)) > cw) cw = static_cast<int>(strlen(number));
-    if (static_cast<int>(snprintf(number, sizeof number, "%d", s->sets)) > sw) sw = static_cast<int>(strlen(number));
+    if ((int)(strlen(s->file)) > fw) fw = (int)(strlen(s->file));
+    if ((int)(strlen(s->name)) > nw) nw = (int)(strlen(s->name));
+    if ((int)(snprintf(number, sizeof number, "%d", s->cards)) > cw) cw = (int)(strlen(number));
+    if ((int)(snprintf(number, sizeof number, "%d", s->sets)) > sw) sw = (int)(strlen(number));
   }
-  Buffer out = {nullptr, 0, 0};
+  Buffer out = {NULL, 0, 0};
   PutRow(&out, "file", fw, "name", nw, "cards", cw, "sets", sw, "complete");
   for (size_t i = 0; i < count; ++i) {
     const Set* s = &sets[i];
@@ -134,7 +133,7 @@ int Status() {
     for (int k = 1; k <= s->sets && k < 100; ++k) {
       char percent[16];
       snprintf(percent, sizeof percent, "%.1f%%", s->cards > 0 ? 100.0 * held[k] / s->cards : 0.0);
-      at += static_cast<size_t>(snprintf(rest + at, sizeof rest - at, "%s%6s", k > 1 ? "  " : "", percent));
+      at += (size_t)(snprintf(rest + at, sizeof rest - at, "%s%6s", k > 1 ? "  " : "", percent));
     }
     char cards[16], setsText[16];
     snprintf(cards, sizeof cards, "%d", s->cards);
@@ -146,17 +145,17 @@ int Status() {
 }
 
 // A card number's digits, without printf: the want lists are mostly numbers.
-void PutNumber(Buffer* b, int n) {
+static void PutNumber(Buffer* b, int n) {
   char digits[12];
   int at = sizeof digits;
   do {
-    digits[--at] = static_cast<char>('0' + n % 10);
+    digits[--at] = (char)('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  Put(b, digits + at, sizeof digits - static_cast<size_t>(at));
+  Put(b, digits + at, sizeof digits - (size_t)(at));
 }
 
-void PutRanges(Buffer* b, const Set* s, int k) {
+static void PutRanges(Buffer* b, const Set* s, int k) {
   bool any = false;
   for (int card = 1; card <= s->cards;) {
     if (s->counts[card] >= k) {
@@ -176,10 +175,10 @@ void PutRanges(Buffer* b, const Set* s, int k) {
   }
 }
 
-int Missing(const char* file, int k) {
+static int Missing(const char* file, int k) {
   Set s;
   if (!ReadSet(file, &s)) return 2;
-  Buffer out = {nullptr, 0, 0};
+  Buffer out = {NULL, 0, 0};
   if (k > 0) {
     PutRanges(&out, &s, k);
     PutText(&out, "\n");
@@ -195,8 +194,6 @@ int Missing(const char* file, int k) {
   Flush(&out);
   return 0;
 }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "status") == 0) return Status();
