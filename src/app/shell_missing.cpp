@@ -40,10 +40,12 @@ int Missing(const std::vector<std::string>& given) {
              ", \"missing\": " + json::Ranges(missing[i]) + "}";
     out += missing.empty() ? "]}\n" : "\n]}\n";
   } else if (set > 0) {
-    out = RangesText(missing.front()) + "\n";
+    out = RangesText(missing.front());
+    out += '\n';
   } else {
     for (std::size_t i = 0; i < missing.size(); ++i)
-      out += "set " + std::to_string(first + static_cast<int32_t>(i)) + ": " + RangesText(missing[i]) + "\n";
+      out.append("set ").append(std::to_string(first + static_cast<int32_t>(i))).append(": ")
+          .append(RangesText(missing[i])).append("\n");
   }
   Out(out);
   return kDone;

@@ -21,16 +21,9 @@ std::optional<CardRange> ParseCardRange(std::string_view text) {
   return CardRange{first, last};
 }
 
-void RangeBuilder::Add(int32_t card) {
-  if (!ranges_.empty() && ranges_.back().last + 1 == card) {
-    ranges_.back().last = card;
-    return;
-  }
-  ranges_.push_back({card, card});
-}
-
 std::string RangesText(const std::vector<CardRange>& ranges) {
   std::string text;
+  text.reserve(ranges.size() * 12);  // "12345-12347, " is 13: one growth at the most
   // "-2147483648-2147483647, " at the most.
   char piece[32];
   for (const CardRange& range : ranges) {

@@ -22,8 +22,15 @@ std::optional<CardRange> ParseCardRange(std::string_view text);
 // Ascending card numbers gathered into the fewest ranges.
 class RangeBuilder {
  public:
-  // card is above every card added before.
-  void Add(int32_t card);
+  // card is above every card added before. Inline: a want list's pass adds
+  // most cards of a set.
+  void Add(int32_t card) {
+    if (!ranges_.empty() && ranges_.back().last + 1 == card) {
+      ranges_.back().last = card;
+      return;
+    }
+    ranges_.push_back({card, card});
+  }
   const std::vector<CardRange>& Ranges() const { return ranges_; }
 
  private:

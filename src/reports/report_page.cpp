@@ -34,10 +34,6 @@ void PrintLine(std::string_view text) {
 
 }  // namespace
 
-bool ListsCard(ReportKind kind, int16_t count, int32_t set) {
-  return kind == ReportKind::Inventory ? count >= set : count < set;
-}
-
 std::string GridEntry(int32_t card) {
   std::string entry = Decimal(card);
   entry.append(entry.size() < kEntryWidth ? kEntryWidth - entry.size() : 1, ' ');

@@ -10,7 +10,10 @@ enum class ReportKind { Inventory, Missing };
 
 // Whether the page of set #k lists a card with this count: the inventory the
 // cards set #k holds (count at least k), the missing report the others.
-bool ListsCard(ReportKind kind, int16_t count, int32_t set);
+// Inline: the status and the want lists ask it for every card and set.
+inline bool ListsCard(ReportKind kind, int16_t count, int32_t set) {
+  return kind == ReportKind::Inventory ? count >= set : count < set;
+}
 
 // One grid entry: the number, then spaces to 17 characters (at least one
 // space after numbers of more than 16 digits, which a set cannot have).

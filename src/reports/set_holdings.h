@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What each set #k of the open set holds and lacks, by the reports' own
-// rule (ListsCard), in one pass over the counts: the numbers of the status
-// and of the want lists are those of the inventory and missing reports.
+// rule (ListsCard) asked for every card and set, in one pass over the counts:
+// the numbers of the status and of the want lists are those of the
+// inventory and missing reports.
 #pragma once
 #include <cstdint>
 #include <vector>
