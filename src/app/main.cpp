@@ -17,8 +17,9 @@
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
+#include "platform/services/services.h"
 #include "platform/standard_streams.h"
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_backend.h"
 #include "setfiles/open_set.h"
 
 namespace {
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
     return shell::kNoTerminal;
   }
-  if (auto error = terminal::Start()) {
+  if (auto error = platform::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return shell::kNoTerminal;
   }
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   // After an end signal the user wants out now; after a failure a spooler
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
-  terminal::Stop();
+  terminal_backend::Stop();
   std::fputs(message.c_str(), stderr);
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())

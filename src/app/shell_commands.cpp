@@ -13,8 +13,8 @@
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
+#include "platform/services/services.h"
 #include "platform/standard_streams.h"
-#include "platform/terminal/screenless.h"
 #include "setfiles/open_set.h"
 
 namespace {
@@ -98,7 +98,7 @@ int RunShellCommand(const std::vector<std::string>& args) {
   const std::vector<std::string> operands(args.begin() + 1, args.end());
   if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
   // The program's own machine without a screen: nothing here waits for a key.
-  screenless::Start({true});
+  platform::StartScreenless({true});
   ResetSystemState();
   int code = 0;
   try {

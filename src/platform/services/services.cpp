@@ -10,6 +10,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/program.h"
 #include "platform/pc/video.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace platform {
 
@@ -23,6 +24,15 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   interruptible::Reset();
   dirsearch::Reset();
   graphics::Reset();
+}
+
+std::optional<std::string> StartTerminal() {
+  return terminal_backend::Start([](bool monochrome) { ResetServices(monochrome, heap::kDefaultBudget); });
+}
+
+void StartScreenless(const screenless::Options& options) {
+  ResetServices(options.monochrome, options.heapBudget);
+  screenless::Install(options);
 }
 
 }  // namespace platform
