@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The collection from the shell: status, add, print and export as commands
 // that never touch the terminal (a table of them, one file each, see
-// shell_contract.h). They open the set as the screens do (LoadSet's own
-// opening; for reading, without the lock), file by the same rule, print the same report
-// pages through the printer channel pointed at standard output and write the
-// same card list, so that no rule exists twice.
+// shell_contract.h). They open the set by LoadSet's own opening (add with
+// its lock; the readers read-only and without it), file by the same rule,
+// print the same report pages through the printer channel pointed at
+// standard output and write the same card list, so that no rule exists twice.
 #pragma once
 #include <string>
 #include <string_view>
