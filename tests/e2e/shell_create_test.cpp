@@ -85,7 +85,9 @@ TEST(ShellCreate, TheFileOperationsOfTheScreensCreation) {
 
   // The shell, in a directory of its own, with the same answers.
   e2e::TempDir shellDir;
-  const std::string command = "cd '" + shellDir.path + "' && " + kStrace + " -y -o '" + traces.path + "/shell' -e " +
+  // A sanitizer build's leak check cannot run under ptrace: it is left out here.
+  const std::string command = "cd '" + shellDir.path + "' && LSAN_OPTIONS=detect_leaks=0 " + kStrace + " -y -o '" +
+                              traces.path + "/shell' -e " +
                               kTraced + " '" CARDOLOG_BINARY "' create TOPPS 12 2 'Topps 1990' </dev/null >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
