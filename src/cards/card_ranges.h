@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct CardRange {
@@ -32,6 +33,8 @@ class RangeBuilder {
     ranges_.push_back({card, card});
   }
   const std::vector<CardRange>& Ranges() const { return ranges_; }
+  // The ranges, leaving the builder empty.
+  std::vector<CardRange> TakeRanges() { return std::move(ranges_); }
 
  private:
   std::vector<CardRange> ranges_;

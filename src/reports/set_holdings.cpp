@@ -32,6 +32,6 @@ std::vector<std::vector<CardRange>> MissingRanges(int32_t firstSet, int32_t last
   });
   std::vector<std::vector<CardRange>> ranges;
   ranges.reserve(missing.size());
-  for (const RangeBuilder& builder : missing) ranges.push_back(builder.Ranges());
+  for (RangeBuilder& builder : missing) ranges.push_back(builder.TakeRanges());
   return ranges;
 }
