@@ -23,7 +23,7 @@
 #include "platform/printer/printer.h"
 #include "platform/program.h"
 #include "platform/files/record_files.h"
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 #include "reports/export_card_list.h"
 #include "reports/report_page.h"
 #include "setfiles/open_set.h"
@@ -58,7 +58,7 @@ std::string Utf8Text(std::string_view text) {
       out += c;
       continue;
     }
-    out += screendump::Utf8(cp437::ToUnicode(byte));
+    out += utf8::Encode(cp437::ToUnicode(byte));
   }
   return printable::Escaped(out);
 }

@@ -2,7 +2,7 @@
 #include "app/startup.h"
 
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "app/title_screen.h"
 #include "platform/pc/console.h"
 #include "platform/printer/printer.h"

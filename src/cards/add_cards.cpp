@@ -8,7 +8,7 @@
 #include <string>
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/text_limits.h"
 #include "cards/filing.h"
 #include "platform/pc/console.h"

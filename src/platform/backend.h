@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace platform {
 

@@ -15,6 +15,10 @@ char32_t ToUnicode(uint8_t byte);
 // Control characters below 32 map to themselves, as the keyboard gives them.
 std::optional<uint8_t> FromUnicode(char32_t ch);
 
+// The byte whose glyph is this character beyond ASCII, the PC pictures of
+// 1..31 and 127 among them (U+263A is byte 1).
+std::optional<uint8_t> ByteOfGlyph(char32_t glyph);
+
 // A plain ASCII stand-in for terminals whose locale is not UTF-8.
 char ToAscii(uint8_t byte);
 

@@ -5,7 +5,7 @@
 
 #include "app/farewell.h"
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/version.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"

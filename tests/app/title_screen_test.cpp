@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "platform/pc/keys.h"
 #include "app/title_screen.h"
 #include "machine.h"

@@ -8,7 +8,7 @@
 
 #include "platform/pc/keys.h"
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "golden.h"
 #include "held_elsewhere.h"
 #include "machine.h"

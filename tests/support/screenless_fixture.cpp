@@ -6,7 +6,7 @@
 #include "machine.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 #include "platform/pc/video.h"
 
 void StartMachine(const screenless::Options& options) {
@@ -37,7 +37,7 @@ std::string RowBytes(int row, int from, int to) {
 
 std::string RowText(int row) {
   std::string out;
-  for (int c = 1; c <= 80; ++c) out += screendump::Utf8(cp437::ToUnicode(CharAt(row, c)));
+  for (int c = 1; c <= 80; ++c) out += utf8::Encode(cp437::ToUnicode(CharAt(row, c)));
   return out;
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace graphics {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace kitty_image {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace picture_cells {
 

@@ -10,7 +10,7 @@
 
 #include "platform/pc/heap.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace screenless {
 

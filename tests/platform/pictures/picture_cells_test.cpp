@@ -12,7 +12,7 @@
 
 #include "golden.h"
 #include "picture_fixtures.h"
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using picture_cells::SymbolSet;
 std::string Text(const picture_cells::Symbols& symbols) {
   std::string text;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    text += screendump::Utf8(symbols[i]);
+    text += utf8::Encode(symbols[i]);
     if ((i + 1) % kColumns == 0) text += '\n';
   }
   return text;

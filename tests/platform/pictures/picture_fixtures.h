@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace picture_fixtures {
 
