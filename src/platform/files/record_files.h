@@ -2,8 +2,8 @@
 // Files of 2-byte records: 16-bit signed values, low byte first, record n at
 // byte 2 × n. There is no buffering: every write goes to the operating system
 // at once, so a record shown as written survives the program being killed.
-// Durability against a power cut comes from SyncWrittenFiles, which the
-// keyboard calls before it waits for a key, from Flush and from Close.
+// Durability against a power cut comes from SyncWrittenFiles, which runs
+// before the program waits for a key (see services), from Flush and Close.
 //
 // One writer per file: OpenLocked and CreateLocked hold an exclusive lock on
 // the whole file for as long as it stays open. The lock belongs to the open
