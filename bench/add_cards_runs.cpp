@@ -9,7 +9,7 @@
 #include "app/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
-#include "platform/terminal/screenless.h"
+#include "platform/services/services.h"
 #include "platform/program.h"
 #include "platform/files/record_files.h"
 #include "setfiles/open_set.h"
@@ -18,7 +18,7 @@
 void OpenFreshSet(int cards, int sets) {
   WriteSetFile("NAME.SET", std::vector<int16_t>(static_cast<std::size_t>(cards) + 1, 0));
   WriteBytes("NAME.INF", "name\r\n" + std::to_string(sets) + "\r\n");
-  screenless::Start();
+  platform::StartScreenless();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();

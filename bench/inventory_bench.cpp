@@ -20,7 +20,7 @@
 
 #include "app/system_state.h"
 #include "bench_support.h"
-#include "platform/terminal/screenless.h"
+#include "platform/services/services.h"
 #include "platform/pc/keyboard.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
@@ -51,7 +51,7 @@ struct Run {
 
 bool PrintReport(const std::string& destination, Run& run) {
   std::filesystem::remove(destination);  // the printer appends
-  screenless::Start();
+  platform::StartScreenless();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "platform/services/services.h"
 #include "platform/terminal/screenless.h"
 #include "selector/file_list.h"
 #include "pty_terminal.h"
@@ -289,7 +290,7 @@ bool ScanFigure() {
   }
   std::vector<double> scan, bare;
   for (int run = 0; run < 5; ++run) {
-    screenless::Start();
+    platform::StartScreenless();
     auto start = Clock::now();
     ScanFiles(dir.path + "/*.set", 0);
     scan.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -19,7 +19,8 @@
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
-#include "platform/terminal/terminal.h"
+#include "platform/services/services.h"
+#include "platform/terminal/terminal_backend.h"
 #include "setfiles/open_set.h"
 
 namespace {
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
     return 2;
   }
-  if (auto error = terminal::Start()) {
+  if (auto error = platform::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return 2;
   }
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   // After an end signal the user wants out now; after a failure a spooler
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
-  terminal::Stop();
+  terminal_backend::Stop();
   if (!message.empty()) std::fprintf(stderr, "%s\n", printable::Escaped(message).c_str());
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())

@@ -6,11 +6,12 @@
 #include "machine.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
+#include "platform/services/services.h"
 #include "platform/utf8.h"
 #include "platform/pc/video.h"
 
 void StartMachine(const screenless::Options& options) {
-  screenless::Start(options);
+  platform::StartScreenless(options);
   ResetSystemState();
 }
 

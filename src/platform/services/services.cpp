@@ -12,6 +12,7 @@
 #include "platform/pc/run_error.h"
 #include "platform/program.h"
 #include "platform/pc/video.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,15 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
   graphics::Reset();
   keyboard::DoBeforeWaiting(SyncThenPresent);
   program::SayRunErrorsWith(run_error::WriteLine);
+}
+
+std::optional<std::string> StartTerminal() {
+  return terminal_backend::Start([](bool monochrome) { ResetServices(monochrome, heap::kDefaultBudget); });
+}
+
+void StartScreenless(const screenless::Options& options) {
+  ResetServices(options.monochrome, options.heapBudget);
+  screenless::Install(options);
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/services/services.h"
 
 namespace screenless {
 namespace {
@@ -51,10 +50,9 @@ class HeadlessBackend : public platform::Backend {
 
 }  // namespace
 
-void Start(const Options& options) {
+void Install(const Options& options) {
   state = HeadlessState{};
   state.graphics = options.graphics;
-  platform::ResetServices(options.monochrome, options.heapBudget);
   platform::InstallBackend(std::make_unique<HeadlessBackend>());
 }
 

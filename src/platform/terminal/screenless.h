@@ -24,8 +24,9 @@ struct Options {
   bool graphics = false;
 };
 
-// Resets every platform service and installs the screenless backend.
-void Start(const Options& options = {});
+// Installs the screenless backend; platform::StartScreenless also brings
+// every service to its start state first, as a test wants.
+void Install(const Options& options = {});
 
 // Queues keys. Each call is one burst: the keys of a burst arrive together
 // (typed ahead); separate calls arrive one burst per wait of the program.

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The terminal backend: the only file that knows curses' terminal database
-// (terminfo, nothing of curses' screens). It shows the text memory through
+// The terminal backend. It shows the text memory through
 // one CP437 table and one attribute map, in the view that fits the
 // terminal's size; the cell encoder turns what changed since the last frame
 // into one buffer, sent with one write. Keys are read as bytes and cut into
@@ -8,51 +7,41 @@
 // terminal's description names. Signals and resizes wake the key wait.
 // While a picture is shown it takes the whole screen; afterwards every text
 // cell is sent again.
-#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_backend.h"
 
-#include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/pc/attrmap.h"
-#include "platform/terminal/cell_encoder.h"
 #include "platform/backend.h"
-#include "platform/pc/console.h"
 #include "platform/cp437.h"
-#include "platform/pc/heap.h"
 #include "platform/interruptible.h"
-#include "platform/terminal/key_sequences.h"
-#include "platform/terminal/key_names.h"
+#include "platform/pc/attrmap.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "platform/pictures/picture_cells.h"
 #include "platform/program.h"
+#include "platform/terminal/cell_encoder.h"
+#include "platform/terminal/key_names.h"
+#include "platform/terminal/key_sequences.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/screendump.h"
-#include "platform/services/services.h"
-#include "platform/pc/video.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminfo.h"
+#include "platform/terminal/tty_modes.h"
 
-// Last: terminfo's header names every capability as a macro.
-#include <term.h>
-#undef columns
-#undef lines
-
-namespace terminal {
+namespace terminal_backend {
 namespace {
 
 constexpr int kRows = 25, kColumns = 80;
@@ -62,81 +51,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 // Picture symbols are white ink on black.
 constexpr uint8_t kPictureAttr = 0x0F;
-
-int wake_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t suspend_asked = 0;
-// The terminal's modes as the user had them, given back at the end and while
-// the program is suspended.
-termios user_modes{};
-bool have_user_modes = false;
-
-void OnEndSignal(int signal) {
-  program::NoteSignal(signal);
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
-}
-
-void OnResize(int) {
-  resized = 1;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
-}
-
-void OnSuspend(int) {
-  suspend_asked = 1;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = write(wake_pipe[1], &byte, 1);
-}
-
-// No SA_RESTART: a system call that a signal interrupts returns EINTR, so
-// that no call blocks on past an end signal.
-void InstallSignals() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEndSignal;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGQUIT, &action, nullptr);
-  action.sa_handler = OnResize;
-  sigaction(SIGWINCH, &action, nullptr);
-  action.sa_handler = OnSuspend;
-  sigaction(SIGTSTP, &action, nullptr);
-  action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, nullptr);
-}
-
-// No echo, no line editing, no signals from keys: from the first moment on a
-// key typed is a key the program reads, and Ctrl+C, Ctrl+Z and Ctrl+\ are
-// handled as keys.
-void MakeRaw() {
-  if (tcgetattr(STDIN_FILENO, &user_modes) != 0) return;
-  have_user_modes = true;
-  termios raw = user_modes;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP));
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-}
-
-void RestoreUserModes() {
-  if (have_user_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &user_modes);
-}
-
-// The terminal's string capability, empty when it has none.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
-
-std::string WithParameters(const std::string& capability, long a, long b = 0) {
-  if (capability.empty()) return {};
-  const char* out = tiparm(capability.c_str(), a, b);
-  return out != nullptr ? out : "";
-}
 
 // While the terminal is given back, nothing may end the program half way:
 // an end signal then only stops the wait for a terminal that takes nothing.
@@ -162,55 +76,22 @@ void WriteOut(std::string_view bytes) {
   }
 }
 
-cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
-  cell_encoder::Capabilities caps;
-  const std::string cup = Capability("cup"), cuf = Capability("cuf"), ech = Capability("ech");
-  caps.moveTo = [cup](int row, int column) { return WithParameters(cup, row, column); };
-  if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
-  if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
-  caps.eraseToEndOfLine = Capability("el");
-  caps.eraseUsesBackground = tigetflag("bce") > 0;
-  caps.resetStyle = Capability("sgr0");
-  caps.bold = Capability("bold");
-  caps.blink = Capability("blink");
-  caps.underline = Capability("smul");
-  caps.reverse = Capability("rev");
-  caps.invisible = Capability("invis");
-  const std::string setaf = Capability("setaf"), setab = Capability("setab");
-  for (int i = 0; i < std::min(colours, 16); ++i) {
-    caps.foreground.push_back(WithParameters(setaf, i));
-    caps.background.push_back(WithParameters(setab, i));
-  }
-  // One SGR sequence for a whole style wherever the terminal's own strings
-  // are the plain ANSI ones.
-  const auto ansi = [](const std::string& have, const char* plain) { return have.empty() || have == plain; };
-  caps.ansiStyles = colours >= 8 && caps.foreground[1] == "\x1b[31m" && caps.background[1] == "\x1b[41m" &&
-                    (colours < 16 || caps.foreground[9] == "\x1b[91m") && ansi(caps.bold, "\x1b[1m") &&
-                    ansi(caps.blink, "\x1b[5m") && ansi(caps.underline, "\x1b[4m") && ansi(caps.reverse, "\x1b[7m") &&
-                    ansi(caps.invisible, "\x1b[8m") && caps.resetStyle.find("\x1b[") != std::string::npos;
-  caps.showCursor = Capability("cnorm");
-  caps.hideCursor = Capability("civis");
-  caps.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  caps.utf8 = utf8;
-  return caps;
-}
-
 class TerminalBackend : public platform::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
       : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
     for (std::string_view name : key_names::CapabilityNames()) {
-      const std::string bytes = Capability(std::string(name).c_str());
+      const std::string bytes = terminfo::String(std::string(name).c_str());
       if (bytes.empty()) continue;
       if (auto key = key_names::FromCapability(name)) decoder_.AddSequence(bytes, *key);
     }
     const auto [rows, columns] = TerminalSize();
-    encoder_ = cell_encoder::Encoder(EncoderCapabilities(colours, utf8), rows, columns);
+    encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
     Enter();
   }
 
   void Present() override {
-    if (resized) ApplyResize();
+    if (signals::TakeResize()) ApplyResize();
     const int rows = encoder_.Rows(), columns = encoder_.Columns();
     if (picture_ != nullptr) {
       if (!ChangeView(screen_view::ChooseForPicture(rows, columns))) return Send(false);
@@ -247,17 +128,15 @@ class TerminalBackend : public platform::Backend {
         }
         if (wait) timeout = left;
       }
-      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
       const int ready = poll(fds, 2, timeout);
       program::CheckSignals();
       if (ready < 0) continue;
       if (fds[1].revents & POLLIN) {
-        char drain[64];
-        while (read(wake_pipe[0], drain, sizeof drain) > 0) {
-        }
+        signals::DrainWake();
         program::CheckSignals();
-        if (suspend_asked) Suspend();
-        if (resized) Present();
+        if (signals::TakeSuspend()) Suspend();
+        if (signals::ResizePending()) Present();
       }
       if (fds[0].revents & POLLIN) {
         got = ReadAvailable() || got;
@@ -269,7 +148,7 @@ class TerminalBackend : public platform::Backend {
   }
 
   void Beep() override {
-    const std::string sound = Capability("bel");
+    const std::string sound = terminfo::String("bel");
     WriteOut(sound.empty() ? "\a" : sound);
   }
   bool Paced() const override { return paced_; }
@@ -312,27 +191,26 @@ class TerminalBackend : public platform::Backend {
   // releases and wheel in the SGR form (modes 1000 and 1006; terminals
   // without a mouse send nothing); Leave takes them all back.
   void Enter() {
-    WriteOut(Capability("smcup") + Capability("smkx") + Capability("civis") +
+    WriteOut(terminfo::String("smcup") + terminfo::String("smkx") + terminfo::String("civis") +
              (mouse_ ? "\x1b[?1000h\x1b[?1006h" : ""));
     encoder_.Forget();
   }
 
   void Leave() {
-    WriteOut((mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + Capability("sgr0") + Capability("cnorm") +
-             Capability("rmkx") + Capability("rmcup"));
-    RestoreUserModes();
+    WriteOut((mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + terminfo::String("sgr0") + terminfo::String("cnorm") +
+             terminfo::String("rmkx") + terminfo::String("rmcup"));
+    tty_modes::Restore();
   }
 
   static std::pair<int, int> TerminalSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       return {size.ws_row, size.ws_col};
-    const int lines = tigetnum("lines"), columns = tigetnum("cols");
+    const int lines = terminfo::Number("lines"), columns = terminfo::Number("cols");
     return {lines > 0 ? lines : kRows, columns > 0 ? columns : kColumns};
   }
 
   void ApplyResize() {
-    resized = 0;
     const auto [rows, columns] = TerminalSize();
     encoder_.Resize(rows, columns);
     ForgetShown();
@@ -418,17 +296,11 @@ class TerminalBackend : public platform::Backend {
   // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
   // any job does, and on resume the whole screen is sent again.
   void Suspend() {
-    suspend_asked = 0;
     Leave();
-    struct sigaction action {}, previous {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = SIG_DFL;
-    sigaction(SIGTSTP, &action, &previous);
-    kill(0, SIGTSTP);
-    sigaction(SIGTSTP, &previous, nullptr);
-    MakeRaw();
+    signals::StopAsJob();
+    tty_modes::MakeRaw();
     Enter();
-    resized = 1;
+    signals::NoteResize();
     Present();
   }
 
@@ -529,29 +401,27 @@ bool PacingWanted() {
 
 }  // namespace
 
-std::optional<std::string> Start() {
+std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   // Signals and raw mode come first, so that no key typed while the rest
   // starts can stop or kill the program with the terminal half set.
-  if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return std::string("cannot create a pipe");
-  InstallSignals();
-  MakeRaw();
+  if (!signals::Install()) return std::string("cannot create a pipe");
+  tty_modes::MakeRaw();
   std::setlocale(LC_ALL, "");
   const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-    RestoreUserModes();
+  if (!terminfo::Setup(STDOUT_FILENO)) {
+    tty_modes::Restore();
     return "cannot use this terminal (TERM=" + term + ")";
   }
   // Without cursor addressing no screen can be drawn.
-  if (Capability("cup").empty()) {
-    RestoreUserModes();
+  if (terminfo::String("cup").empty()) {
+    tty_modes::Restore();
     return "cannot use this terminal (TERM=" + term + "): it cannot move the cursor";
   }
-  const int colours = tigetnum("colors");
+  const int colours = terminfo::Number("colors");
   const attrmap::Depth depth = ChooseDepth(colours);
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  platform::ResetServices(depth == attrmap::Depth::Mono, heap::kDefaultBudget);
-  interruptible::Watch(wake_pipe[0], STDIN_FILENO);
+  resetServices(depth == attrmap::Depth::Mono);
+  interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
   platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
                                                              PacingWanted(), MouseWanted()));
   return std::nullopt;
@@ -559,4 +429,4 @@ std::optional<std::string> Start() {
 
 void Stop() { platform::CurrentBackend().Shutdown(); }
 
-}  // namespace terminal
+}  // namespace terminal_backend

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "platform/terminal/terminfo.h"
+
+#include <curses.h>
+
+#include <algorithm>
+
+// Last: terminfo's header names every capability as a macro.
+#include <term.h>
+#undef columns
+#undef lines
+
+namespace terminfo {
+
+bool Setup(int fd) {
+  int error = 0;
+  return setupterm(nullptr, fd, &error) == OK;
+}
+
+std::string String(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+std::string WithParameters(const std::string& capability, long a, long b) {
+  if (capability.empty()) return {};
+  const char* out = tiparm(capability.c_str(), a, b);
+  return out != nullptr ? out : "";
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+int Number(const char* name) { return tigetnum(name); }
+
+cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
+  cell_encoder::Capabilities caps;
+  const std::string cup = String("cup"), cuf = String("cuf"), ech = String("ech");
+  caps.moveTo = [cup](int row, int column) { return WithParameters(cup, row, column); };
+  if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
+  if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
+  caps.eraseToEndOfLine = String("el");
+  caps.eraseUsesBackground = Flag("bce");
+  caps.resetStyle = String("sgr0");
+  caps.bold = String("bold");
+  caps.blink = String("blink");
+  caps.underline = String("smul");
+  caps.reverse = String("rev");
+  caps.invisible = String("invis");
+  const std::string setaf = String("setaf"), setab = String("setab");
+  for (int i = 0; i < std::min(colours, 16); ++i) {
+    caps.foreground.push_back(WithParameters(setaf, i));
+    caps.background.push_back(WithParameters(setab, i));
+  }
+  // One SGR sequence for a whole style wherever the terminal's own strings
+  // are the plain ANSI ones.
+  const auto ansi = [](const std::string& have, const char* plain) { return have.empty() || have == plain; };
+  caps.ansiStyles = colours >= 8 && caps.foreground[1] == "\x1b[31m" && caps.background[1] == "\x1b[41m" &&
+                    (colours < 16 || caps.foreground[9] == "\x1b[91m") && ansi(caps.bold, "\x1b[1m") &&
+                    ansi(caps.blink, "\x1b[5m") && ansi(caps.underline, "\x1b[4m") && ansi(caps.reverse, "\x1b[7m") &&
+                    ansi(caps.invisible, "\x1b[8m") && caps.resetStyle.find("\x1b[") != std::string::npos;
+  caps.showCursor = String("cnorm");
+  caps.hideCursor = String("civis");
+  caps.lastCellScrolls = Flag("am") && !Flag("xenl");
+  caps.utf8 = utf8;
+  return caps;
+}
+
+}  // namespace terminfo

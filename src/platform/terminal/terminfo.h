@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The terminal's description in the terminal database: the one place that
+// knows curses (its terminfo part, nothing of its screens).
+#pragma once
+#include <string>
+
+#include "platform/terminal/cell_encoder.h"
+
+namespace terminfo {
+
+// Loads the description of $TERM for the terminal on fd; false when there is none.
+bool Setup(int fd);
+// A string capability, empty when the terminal has none.
+std::string String(const char* name);
+// A string capability with its parameters filled in; empty when there is none.
+std::string WithParameters(const std::string& capability, long a, long b = 0);
+bool Flag(const char* name);
+// A number capability; 0 or less when there is none.
+int Number(const char* name);
+
+// What the cell encoder needs to know of this terminal.
+cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8);
+
+}  // namespace terminfo
