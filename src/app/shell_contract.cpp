@@ -13,6 +13,7 @@
 
 #include "app/system_state.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/files/file_names.h"
 #include "platform/printable.h"
 #include "platform/program.h"
@@ -22,13 +23,7 @@
 namespace shell {
 
 void Out(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && program::RetryAfter(errno)) continue;
-    if (n <= 0) program::RunError(160, "write standard output");
-    done += static_cast<std::size_t>(n);
-  }
+  if (descriptor::WriteAll(STDOUT_FILENO, bytes) != 0) program::RunError(160, "write standard output");
 }
 
 std::string Utf8Text(std::string_view text) {

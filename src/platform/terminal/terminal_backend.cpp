@@ -26,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/interruptible.h"
 #include "platform/pc/attrmap.h"
 #include "platform/pc/console.h"
@@ -59,21 +60,9 @@ bool leaving = false;
 // Everything to the terminal; a signal that is to end the program ends the
 // wait of a terminal that takes nothing.
 void WriteOut(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      if (leaving) {
-        if (program::SignalPending()) return;
-        continue;
-      }
-      program::CheckSignals();
-    } else {
-      return;  // a terminal that is gone: the key wait will see the hang-up
-    }
-  }
+  // A terminal that is gone takes nothing: the key wait will see the hang-up.
+  descriptor::WriteAll(STDOUT_FILENO, bytes,
+                       leaving ? descriptor::OnEndSignal::StopWriting : descriptor::OnEndSignal::EndProgram);
 }
 
 class TerminalBackend : public platform::Backend {
