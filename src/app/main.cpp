@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
     return 2;
   }
-  if (auto error = platform::StartTerminal()) {
+  if (auto error = services::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return 2;
   }

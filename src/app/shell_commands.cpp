@@ -58,7 +58,7 @@ std::string ShellCommandUsage() { return UsageText(); }
 
 int RunShellCommand(const std::vector<std::string>& args) {
   // The program's own machine without a screen: nothing here waits for a key.
-  platform::StartScreenless({true});
+  services::StartScreenless({true});
   ResetSystemState();
   const shell::Command* command = Find(args[0]);
   int code = 0;

@@ -55,7 +55,7 @@ bool OpenTheSet(std::string_view set) {
   // The entry's own spelling, as the file selector lists it: the reports and
   // the card list name the set by it.
   SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
-  if (OpenSet()) return true;
+  if (OpenSetQuietly()) return true;
   std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
                printable::Escaped(SetFileName).c_str());
   return false;

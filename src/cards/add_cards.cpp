@@ -28,7 +28,7 @@ void WriteHeader() {
   console::WriteLine();
   console::Write("Playing with set:  ");
   console::SetTextColour(12);
-  console::WriteGlyphs(filename::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
+  console::WriteGlyphs(file_name_text::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
   console::WriteLine();
   console::SetTextColour(14);
   console::Write("Total cards:  ");

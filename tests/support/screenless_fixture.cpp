@@ -11,7 +11,7 @@
 #include "platform/pc/video.h"
 
 void StartMachine(const screenless::Options& options) {
-  platform::StartScreenless(options);
+  services::StartScreenless(options);
   ResetSystemState();
 }
 

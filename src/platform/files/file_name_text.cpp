@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-namespace filename {
+namespace file_name_text {
 
 std::string Shown(std::string_view name) {
   std::string shown;
@@ -32,4 +32,4 @@ std::string FromTyped(std::string_view typed) {
   return name;
 }
 
-}  // namespace filename
+}  // namespace file_name_text

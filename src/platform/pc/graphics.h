@@ -44,7 +44,7 @@ void RestoreCrtMode();
 // Releases the fonts and the picture.
 void CloseGraph();
 
-const Picture& Screen();
+const picture::Picture& Screen();
 bool GetPixel(int x, int y);
 
 std::string BitmapFontPath();

@@ -50,7 +50,7 @@ uint8_t Read(uint8_t extendedMarker) {
 }
 
 void BeforeBlocking() {
-  platform::CurrentBackend().FetchKeys(false);
+  backend::Current().FetchKeys(false);
   if (state.beforeWaiting != nullptr) state.beforeWaiting(AnythingWaiting());
 }
 
@@ -65,20 +65,20 @@ void PushMouse(const MouseEvent& event) { state.buffer.push_back({true, {}, even
 
 bool KeyPressed() {
   if (Waiting()) return true;
-  platform::CurrentBackend().FetchKeys(false);
+  backend::Current().FetchKeys(false);
   return Waiting();
 }
 
 void WaitForKey() {
   if (Waiting()) return;
   BeforeBlocking();
-  while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
+  while (!Waiting()) backend::Current().FetchKeys(true);
 }
 
 void WaitForInput() {
   if (AnythingWaiting()) return;
   BeforeBlocking();
-  while (!AnythingWaiting()) platform::CurrentBackend().FetchKeys(true);
+  while (!AnythingWaiting()) backend::Current().FetchKeys(true);
 }
 
 Input ReadInput() {

@@ -10,7 +10,7 @@ void WriteLine(std::string_view head, std::string_view place) {
   console::Write(head);
   // The place names a file: its bytes are shown as the file selector shows
   // them, and none of them acts as a console control.
-  console::WriteGlyphs(filename::Shown(place));
+  console::WriteGlyphs(file_name_text::Shown(place));
   console::WriteLine();
 }
 

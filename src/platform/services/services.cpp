@@ -14,7 +14,7 @@
 #include "platform/pc/video.h"
 #include "platform/terminal/terminal_backend.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 // The rule of the files: every record written since the last sync goes to
@@ -28,7 +28,7 @@ void SyncThenPresent(bool typedAhead) {
 
 }  // namespace
 
-void ResetServices(bool monochrome, std::size_t heapBudget) {
+void Reset(bool monochrome, std::size_t heapBudget) {
   video::Reset(monochrome);
   console::Reset(monochrome);
   keyboard::Reset();
@@ -43,12 +43,12 @@ void ResetServices(bool monochrome, std::size_t heapBudget) {
 }
 
 std::optional<std::string> StartTerminal() {
-  return terminal_backend::Start([](bool monochrome) { ResetServices(monochrome, heap::kDefaultBudget); });
+  return terminal_backend::Start([](bool monochrome) { Reset(monochrome, heap::kDefaultBudget); });
 }
 
 void StartScreenless(const screenless::Options& options) {
-  ResetServices(options.monochrome, options.heapBudget);
+  Reset(options.monochrome, options.heapBudget);
   screenless::Install(options);
 }
 
-}  // namespace platform
+}  // namespace services

@@ -41,6 +41,6 @@ int Presents();
 int PicturesShown();
 bool ShowsPicture();
 // The picture as the last Present while one was shown saw it.
-const graphics::Picture& LastPictureShown();
+const picture::Picture& LastPictureShown();
 
 }  // namespace screenless

@@ -65,7 +65,7 @@ void WriteOut(std::string_view bytes) {
                        leaving ? descriptor::OnEndSignal::StopWriting : descriptor::OnEndSignal::EndProgram);
 }
 
-class TerminalBackend : public platform::Backend {
+class TerminalBackend : public backend::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
       : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
@@ -145,7 +145,7 @@ class TerminalBackend : public platform::Backend {
 
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
-  bool ShowPicture(const graphics::Picture& picture) override {
+  bool ShowPicture(const picture::Picture& picture) override {
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;
@@ -355,7 +355,7 @@ class TerminalBackend : public platform::Backend {
   bool paced_;
   bool mouse_;
   picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
-  const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
+  const picture::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
   screen_view::View view_{};
   bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
@@ -411,11 +411,11 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
-  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
+  backend::Install(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
                                                              PacingWanted(), MouseWanted()));
   return std::nullopt;
 }
 
-void Stop() { platform::CurrentBackend().Shutdown(); }
+void Stop() { backend::Current().Shutdown(); }
 
 }  // namespace terminal_backend

@@ -16,7 +16,7 @@
 
 namespace {
 
-using graphics::Picture;
+using picture::Picture;
 using picture_fixtures::Fixture;
 using picture_fixtures::FullInk;
 using picture_cells::kColumns;
