@@ -46,6 +46,12 @@ void Create(RecordFile& f, std::string_view name);
 void CreateLocked(RecordFile& f, std::string_view name);
 // An exclusive lock over the whole file, however it grows, until f is closed.
 LockResult TryLock(RecordFile& f);
+// The system call TryLock makes: 0 when the lock is taken, else the errno
+// that fcntl(F_OFD_SETLK) gives. A test puts one of its own in place to be
+// a file system that locks otherwise; nullptr (and the services' reset)
+// brings back the real one.
+using LockCall = int (*)(int fd);
+void UseLockCall(LockCall call);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros

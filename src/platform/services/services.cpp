@@ -38,6 +38,7 @@ void Reset(bool monochrome, std::size_t heapBudget) {
   interruptible::Reset();
   dirsearch::Reset();
   graphics::Reset();
+  dosfile::UseLockCall(nullptr);
   keyboard::DoBeforeWaiting(SyncThenPresent);
   program::SayRunErrorsWith(run_error::WriteLine);
 }
