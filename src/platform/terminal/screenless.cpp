@@ -9,7 +9,7 @@
 namespace screenless {
 namespace {
 
-struct HeadlessState {
+struct ScreenlessState {
   std::deque<std::vector<keyboard::PcKey>> script;
   int bells = 0;
   int presents = 0;
@@ -19,9 +19,9 @@ struct HeadlessState {
   picture::Picture lastPictureShown;
 };
 
-HeadlessState state;
+ScreenlessState state;
 
-class HeadlessBackend : public backend::Backend {
+class ScreenlessBackend : public backend::Backend {
  public:
   void Present() override {
     ++state.presents;
@@ -51,9 +51,9 @@ class HeadlessBackend : public backend::Backend {
 }  // namespace
 
 void Install(const Options& options) {
-  state = HeadlessState{};
+  state = ScreenlessState{};
   state.graphics = options.graphics;
-  backend::Install(std::make_unique<HeadlessBackend>());
+  backend::Install(std::make_unique<ScreenlessBackend>());
 }
 
 void Type(const std::vector<keyboard::PcKey>& burst) {

@@ -24,7 +24,7 @@ struct Options {
   bool graphics = false;
 };
 
-// Installs the screenless backend; platform::StartScreenless also brings
+// Installs the screenless backend; services::StartScreenless also brings
 // every service to its start state first, as a test wants.
 void Install(const Options& options = {});
 
