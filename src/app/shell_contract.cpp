@@ -17,7 +17,6 @@
 #include "platform/files/file_names.h"
 #include "platform/printable.h"
 #include "platform/program.h"
-#include "platform/utf8.h"
 #include "setfiles/open_set.h"
 
 namespace shell {
@@ -26,18 +25,7 @@ void Out(std::string_view bytes) {
   if (descriptor::WriteAll(STDOUT_FILENO, bytes) != 0) program::RunError(160, "write standard output");
 }
 
-std::string Utf8Text(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-      continue;
-    }
-    out += utf8::Encode(cp437::ToUnicode(byte));
-  }
-  return printable::Escaped(out);
-}
+std::string Utf8Text(std::string_view text) { return printable::Escaped(cp437::ToUtf8(text)); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/utf8.h"
+
 namespace cp437 {
 namespace {
 
@@ -83,6 +85,19 @@ std::optional<uint8_t> FromUnicode(char32_t ch) {
   const std::optional<uint8_t> byte = ByteOfGlyph(ch);
   if (!byte || *byte < 128) return std::nullopt;
   return byte;
+}
+
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += utf8::Encode(ToUnicode(byte));
+    }
+  }
+  return out;
 }
 
 char ToAscii(uint8_t byte) {

@@ -70,6 +70,12 @@ TEST(Cp437, EveryGlyphBeyondAsciiComesBackAsItsByteButPicturesAreNotTyped) {
   EXPECT_FALSE(cp437::FromUnicode(U'\u2302').has_value());
 }
 
+// A set's text and a typed name as UTF-8: ASCII, controls included, as it is.
+TEST(Cp437, TextBecomesUtf8WithAsciiAsItIs) {
+  EXPECT_EQ(cp437::ToUtf8("\x82t\x82 Set\x01\r\n\xC9\xCD"), "\xC3\xA9t\xC3\xA9 Set\x01\r\n\xE2\x95\x94\xE2\x95\x90");
+  EXPECT_EQ(cp437::ToUtf8(""), "");
+}
+
 TEST(Cp437, AsciiStandInsArePrintableAndKeepFramesReadable) {
   for (int b = 0; b < 256; ++b) {
     const char a = cp437::ToAscii(static_cast<uint8_t>(b));

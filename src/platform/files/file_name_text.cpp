@@ -23,13 +23,6 @@ std::string Shown(std::string_view name) {
   return shown;
 }
 
-std::string FromTyped(std::string_view typed) {
-  std::string name;
-  for (const char ch : typed) {
-    const auto byte = static_cast<uint8_t>(ch);
-    name += byte < 0x80 ? std::string(1, ch) : utf8::Encode(cp437::ToUnicode(byte));
-  }
-  return name;
-}
+std::string FromTyped(std::string_view typed) { return cp437::ToUtf8(typed); }
 
 }  // namespace file_name_text
