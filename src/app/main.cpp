@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
     return shell::kNoTerminal;
   }
-  if (auto error = platform::StartTerminal()) {
+  if (auto error = services::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return shell::kNoTerminal;
   }

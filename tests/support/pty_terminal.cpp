@@ -5,7 +5,7 @@
 // HangUp or the destructor; the child is reaped exactly once.
 #include "pty_terminal.h"
 
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -295,7 +295,7 @@ Cell PtyTerminal::CellAt(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return cell;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
   if (raw.chars[0] != 0 && raw.chars[0] != static_cast<uint32_t>(-1)) cell.ch = raw.chars[0];
-  cell.text = screendump::Utf8(cell.ch);
+  cell.text = utf8::Encode(cell.ch);
   cell.fg = ColourIndex(raw.fg, true);
   cell.bg = ColourIndex(raw.bg, false);
   cell.bold = raw.attrs.bold;

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 namespace cell_encoder {
 namespace {
@@ -58,7 +58,7 @@ void Encoder::Put(int row, int column, char32_t glyph, const Style& style) {
 
 void Encoder::Glyph(std::string& out, char32_t glyph) const {
   if (caps_.utf8) {
-    out += screendump::Utf8(glyph);
+    out += utf8::Encode(glyph);
   } else {
     out += glyph < 0x80 ? static_cast<char>(glyph) : '?';
   }

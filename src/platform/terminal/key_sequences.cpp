@@ -260,7 +260,7 @@ std::optional<PcKey> KeypadKey(char final) {
     case 'n': return Plain('.');
     case 'l': return Plain(',');
     case 'X': return Plain('=');
-    case 'M': return Plain(13);
+    case 'M': return Plain(keys::Enter);
     default: return std::nullopt;
   }
 }

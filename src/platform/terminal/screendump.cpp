@@ -2,6 +2,7 @@
 #include "platform/terminal/screendump.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace screendump {
 namespace {
@@ -22,26 +23,6 @@ std::string Sgr(const attrmap::TermAttr& a) {
 
 }  // namespace
 
-std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
-
 std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow, int rows) {
   std::string out;
   for (int row = firstRow - 1; row < firstRow - 1 + rows && row < 25; ++row) {
@@ -53,7 +34,7 @@ std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, i
         out += Sgr(attrmap::Map(attr, depth));
         last = attr;
       }
-      out += utf8 ? Utf8(cp437::ToUnicode(ch)) : std::string(1, cp437::ToAscii(ch));
+      out += utf8 ? utf8::Encode(cp437::ToUnicode(ch)) : std::string(1, cp437::ToAscii(ch));
     }
     out += "\x1b[0m\r\n";
   }

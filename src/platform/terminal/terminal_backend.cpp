@@ -26,6 +26,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/interruptible.h"
 #include "platform/pc/attrmap.h"
 #include "platform/pc/console.h"
@@ -59,24 +60,12 @@ bool leaving = false;
 // Everything to the terminal; a signal that is to end the program ends the
 // wait of a terminal that takes nothing.
 void WriteOut(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      if (leaving) {
-        if (program::SignalPending()) return;
-        continue;
-      }
-      program::CheckSignals();
-    } else {
-      return;  // a terminal that is gone: the key wait will see the hang-up
-    }
-  }
+  // A terminal that is gone takes nothing: the key wait will see the hang-up.
+  descriptor::WriteAll(STDOUT_FILENO, bytes,
+                       leaving ? descriptor::OnEndSignal::StopWriting : descriptor::OnEndSignal::EndProgram);
 }
 
-class TerminalBackend : public platform::Backend {
+class TerminalBackend : public backend::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
       : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
@@ -156,7 +145,7 @@ class TerminalBackend : public platform::Backend {
 
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
-  bool ShowPicture(const graphics::Picture& picture) override {
+  bool ShowPicture(const picture::Picture& picture) override {
     if (!picture_cells::Available()) return false;  // no picture library installed: no title picture
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
@@ -367,7 +356,7 @@ class TerminalBackend : public platform::Backend {
   bool paced_;
   bool mouse_;
   picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
-  const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
+  const picture::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
   screen_view::View view_{};
   bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
@@ -423,11 +412,11 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
-  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
+  backend::Install(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
                                                              PacingWanted(), MouseWanted()));
   return std::nullopt;
 }
 
-void Stop() { platform::CurrentBackend().Shutdown(); }
+void Stop() { backend::Current().Shutdown(); }
 
 }  // namespace terminal_backend
