@@ -124,9 +124,8 @@ int main(int argc, char** argv) {
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
   terminal_backend::Stop();
-  if (!message.empty()) std::fprintf(stderr, "%s\n", printable::Escaped(message).c_str());
+  if (!message.empty()) terminal_backend::SayOnLeaving(printable::Escaped(message));
   // The failing spooler's own words say why the printing failed.
-  if (!printer::SpoolerMessage().empty())
-    std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
+  if (!printer::SpoolerMessage().empty()) terminal_backend::SayOnLeaving(printable::Escaped(printer::SpoolerMessage()));
   return code;
 }

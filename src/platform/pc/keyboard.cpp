@@ -55,9 +55,11 @@ uint8_t Read(uint8_t extendedMarker) {
 }
 
 // Before the program blocks: the written files to the disk, then the screen.
+// Only a key already buffered is sure to be read without blocking: a mouse
+// event may be passed over, so it does not spare the sync.
 void BeforeBlocking() {
   platform::CurrentBackend().FetchKeys(false);
-  if (!AnythingWaiting()) dosfile::SyncWrittenFiles();
+  if (!Waiting()) dosfile::SyncWrittenFiles();
   display::Present();
 }
 
