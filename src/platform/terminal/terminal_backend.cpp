@@ -364,12 +364,10 @@ class TerminalBackend : public platform::Backend {
   // A report at a terminal cell, as a cell of the screen through the view;
   // nothing for the margin of a larger terminal or a row the view hides.
   std::optional<keyboard::MouseEvent> OnScreen(const key_sequences::MouseReport& report) const {
-    if (!viewKnown_ || !view_.fits || report.motion) return std::nullopt;
-    const int row = report.row - 1 - view_.top + view_.firstRow;
-    const int column = report.column - view_.left;
-    if (row < view_.firstRow || row >= view_.firstRow + view_.rows || column < 1 || column > kColumns)
-      return std::nullopt;
-    return keyboard::MouseEvent{row, column, report.button, report.press};
+    if (!viewKnown_ || report.motion) return std::nullopt;
+    const auto cell = screen_view::ScreenCellAt(view_, report.row, report.column);
+    if (!cell) return std::nullopt;
+    return keyboard::MouseEvent{cell->first, cell->second, report.button, report.press};
   }
 
   attrmap::Depth depth_;
