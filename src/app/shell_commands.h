@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The collection from the shell: status, add, print and export as commands
-// that never touch the terminal. They open the set as the screens do
-// (LoadSet's own opening, lock included), file by the same rule, print the
-// same report pages through the printer channel pointed at standard output
-// and write the same card list, so that no rule exists twice.
+// that never touch the terminal (a table of them, one file each, see
+// shell_contract.h). They open the set as the screens do (LoadSet's own
+// opening, lock included), file by the same rule, print the same report
+// pages through the printer channel pointed at standard output and write the
+// same card list, so that no rule exists twice.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,4 +19,4 @@ bool IsShellCommand(std::string_view word);
 int RunShellCommand(const std::vector<std::string>& args);
 
 // The usage lines of the commands, for --help.
-const char* ShellCommandUsage();
+std::string ShellCommandUsage();

@@ -3,6 +3,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 #include "reports/report_page.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"
@@ -17,7 +18,7 @@ void PrintInventory() {
   WriteAt("Print Options:", 3, 4);
   WriteAt("Press <ENTER> to print all sets.", 3, 6);
   WriteAt("Press <ESC> to quit.", 3, 8);
-  if (keyboard::ReadKey() == 27) {
+  if (keyboard::ReadKey() == keys::Esc) {
     CloseWindow();
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 #include "reports/report_page.h"
 #include "setfiles/require_open_set.h"
 #include "ui/attr.h"
@@ -19,7 +20,7 @@ void PrintMissing() {
   WindowTitle("Printer:  Missing Report", 1);
   WriteAt("This prints a list of all missing cards in all open sets.", 3, 2);
   WriteCentred("Press <ENTER> to print or <ESC> to abort:", 5);
-  if (keyboard::ReadKey() == 27) {
+  if (keyboard::ReadKey() == keys::Esc) {
     CloseWindow();
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/files/file_name_text.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 #include "platform/pc/video.h"
 #include "selector/file_list.h"
 #include "selector/key_pair.h"
@@ -30,8 +31,6 @@ constexpr int kPerColumn = 15;
 constexpr int kPerPage = 60;
 constexpr int kColumnStep = 18;
 constexpr std::size_t kShownName = 17;
-constexpr uint8_t kKeyEnter = 13, kKeyEsc = 27, kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kF1 = 59,
-                  kF2 = 60;
 const char* const kRestartLine = "       <F1> to restart display  ---  <F2> to exit with no selection";
 
 struct Selection {
@@ -112,15 +111,15 @@ void ShowPages(Selection& sel) {
             break;
           }
         }
-        if (first == kKeyEsc && second == kF1) {
+        if (first == keys::Esc && second == keys::scan::F1) {
           restart = true;
           break;
         }
-        if (first == kKeyEsc && second == kF2) {
+        if (first == keys::Esc && second == keys::scan::F2) {
           sel.left = true;
           return;
         }
-        if (first == kKeyEnter) return;
+        if (first == keys::Enter) return;
         console::Clear();
         OnPage = 0;
         x = 2;
@@ -145,13 +144,13 @@ int ItemAt(const keyboard::MouseEvent& click) {
 
 void MovePointer(uint8_t code) {
   switch (code) {
-    case kUp:
+    case keys::scan::Up:
       PointerItem = PointerItem == 1 ? OnPage : static_cast<uint8_t>(PointerItem - 1);
       break;
-    case kDown:
+    case keys::scan::Down:
       PointerItem = PointerItem == OnPage ? 1 : static_cast<uint8_t>(PointerItem + 1);
       break;
-    case kLeft: {
+    case keys::scan::Left: {
       int item = PointerItem;
       if (item > kPerColumn) {
         item -= kPerColumn;
@@ -162,7 +161,7 @@ void MovePointer(uint8_t code) {
       PointerItem = static_cast<uint8_t>(item);
       break;
     }
-    case kRight: {
+    case keys::scan::Right: {
       int item = PointerItem + kPerColumn;
       if (item > OnPage) {
         item = PointerItem % kPerColumn;
@@ -198,17 +197,17 @@ PointerEnd RunPointer(Selection& sel) {
         PointerItem = static_cast<uint8_t>(item);
       } else if (click.button == keyboard::kWheelUp || click.button == keyboard::kWheelDown) {
         ErasePointer(sel);
-        MovePointer(click.button == keyboard::kWheelUp ? kUp : kDown);
+        MovePointer(click.button == keyboard::kWheelUp ? keys::scan::Up : keys::scan::Down);
       }
       PlacePointer(sel);
       continue;
     }
-    if (first == kKeyEnter) return PointerEnd::Taken;
-    if (first != kKeyEsc) continue;
+    if (first == keys::Enter) return PointerEnd::Taken;
+    if (first != keys::Esc) continue;
     if (second == 0) return PointerEnd::Taken;
-    if (second == kF1) return PointerEnd::Restart;
-    if (second == kF2) return PointerEnd::Left;
-    if (second == kUp || second == kDown || second == kLeft || second == kRight) {
+    if (second == keys::scan::F1) return PointerEnd::Restart;
+    if (second == keys::scan::F2) return PointerEnd::Left;
+    if (second == keys::scan::Up || second == keys::scan::Down || second == keys::scan::Left || second == keys::scan::Right) {
       ErasePointer(sel);
       MovePointer(second);
     }

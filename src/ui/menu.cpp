@@ -7,6 +7,7 @@
 
 #include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
 #include "ui/windows.h"
@@ -17,10 +18,10 @@ enum class Move { None, Down, Up, Take, Leave };
 
 Move MoveFor(uint8_t key) {
   switch (key) {
-    case 13: return Move::Take;
-    case 27: return Move::Leave;
-    case '+': case '2': case '6': case 77: case 80: return Move::Down;
-    case '-': case '4': case '8': case 72: case 75: return Move::Up;
+    case keys::Enter: return Move::Take;
+    case keys::Esc: return Move::Leave;
+    case '+': case '2': case '6': case keys::scan::Right: case keys::scan::Down: return Move::Down;
+    case '-': case '4': case '8': case keys::scan::Up: case keys::scan::Left: return Move::Up;
     default: return Move::None;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pc/keys.h"
 #include "system/menu_state.h"
 #include "app/startup.h"
 #include "golden.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-using keyboard::scan::Down;
-using keyboard::scan::Up;
+using keys::scan::Down;
+using keys::scan::Up;
 
 // Runs the main menu on the keys queued so far, then stops it where it
 // waits for the next key.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "system/menu_state.h"
+#include "platform/pc/keys.h"
 #include "app/title_screen.h"
 #include "machine.h"
 #include "platform/pc/console.h"
@@ -182,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"Letter", keyboard::Plain('q'), 'q', std::nullopt},
                       KeyCase{"Enter", keyboard::Plain(13), 13, std::nullopt},
                       KeyCase{"Esc", keyboard::Plain(27), 27, std::nullopt},
-                      KeyCase{"Down", keyboard::Extended(keyboard::scan::Down), 0, keyboard::scan::Down},
-                      KeyCase{"F2", keyboard::Extended(keyboard::scan::F2), 0, keyboard::scan::F2}),
+                      KeyCase{"Down", keyboard::Extended(keys::scan::Down), 0, keys::scan::Down},
+                      KeyCase{"F2", keyboard::Extended(keys::scan::F2), 0, keys::scan::F2}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(TitleScreen, LeavesTextMemoryConsoleWindowColoursAndCursorAsTheyWere) {
@@ -258,7 +259,7 @@ TEST(TitleScreen, IsTheFirstScreenOfTheProgram) {
   WriteSetFile("BBB.SET", {0, 0});
   WriteBytes("BBB.INF", "Second\r\n1\r\n");
   StartMachine({.graphics = true});
-  TypeExtended(keyboard::scan::Down);  // leaves the title; its scan code reaches the selector as a plain 'P'
+  TypeExtended(keys::scan::Down);  // leaves the title; its scan code reaches the selector as a plain 'P'
   TypeKey(keyboard::Plain(13));
   TypeKey(keyboard::Plain(27));
   EXPECT_EQ(RunProgramToEnd(), 0);

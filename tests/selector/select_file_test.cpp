@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/pc/keys.h"
 #include "machine.h"
 #include "platform/pc/console.h"
 #include "platform/pc/heap.h"
@@ -15,12 +16,12 @@ namespace {
 
 using keyboard::Extended;
 using keyboard::Plain;
-using keyboard::scan::Down;
-using keyboard::scan::F1;
-using keyboard::scan::F2;
-using keyboard::scan::Left;
-using keyboard::scan::Right;
-using keyboard::scan::Up;
+using keys::scan::Down;
+using keys::scan::F1;
+using keys::scan::F2;
+using keys::scan::Left;
+using keys::scan::Right;
+using keys::scan::Up;
 
 // Names F01.SET, F02.SET, ... that sort in their numbered order.
 void MakeSets(int count) {

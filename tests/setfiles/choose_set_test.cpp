@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/pc/keys.h"
 #include "app/main_menu.h"
 #include "system/menu_state.h"
 #include "golden.h"
@@ -23,7 +24,7 @@ namespace {
 
 using keyboard::Extended;
 using keyboard::Plain;
-using keyboard::scan::F2;
+using keys::scan::F2;
 
 void MakeSet(const std::string& base, int cards, const std::string& sets = "2") {
   WriteSetFile(base + ".SET", std::vector<int16_t>(static_cast<std::size_t>(cards) + 1, 0));
@@ -48,7 +49,7 @@ TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
   StartMachine();
   MakeSet("ALPHA", 10);
   MakeSet("BETA", 20);
-  TypeExtended(keyboard::scan::Down);
+  TypeExtended(keys::scan::Down);
   TypeKey(Plain(13));
   ChooseSet();
   EXPECT_EQ(SelectStatus, 0);
@@ -132,7 +133,7 @@ TEST_F(ChooseSetTest, F2AtStartUpThenYesCreatesAndChoosesAgain) {
   MakeSet("ALPHA", 10);
   TypeExtended(F2);
   AnswerCreation("BRAVO", "5");
-  TypeExtended(keyboard::scan::Down);
+  TypeExtended(keys::scan::Down);
   TypeKey(Plain(13));
   ChooseSet();
   EXPECT_EQ(SetFileName, "BRAVO.SET");
@@ -167,7 +168,7 @@ TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   std::filesystem::create_directory("locked");
   std::filesystem::current_path("locked");
   std::filesystem::permissions(".", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
-  TypeExtended(keyboard::scan::Down);
+  TypeExtended(keys::scan::Down);
   ChooseSet();
   std::filesystem::permissions(".", std::filesystem::perms::owner_all);
   std::filesystem::current_path(dir_.Path());

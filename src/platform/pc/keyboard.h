@@ -17,11 +17,6 @@ struct PcKey {
 constexpr PcKey Extended(uint8_t scan) { return {0, scan}; }
 constexpr PcKey Plain(uint8_t ch) { return {ch, 0}; }
 
-namespace scan {
-constexpr uint8_t Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79, PgUp = 73,
-                  PgDn = 81, Ins = 82, Del = 83, F1 = 59, F2 = 60, F10 = 68;
-}
-
 // A mouse report in screen cells: a second way to do what keys do. Keys
 // keep their meaning; only the readers that know the mouse ever see one.
 struct MouseEvent {

@@ -13,12 +13,12 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/keys.h"
 
 namespace console {
 namespace {
 
 constexpr std::size_t kMaxLine = 126;
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kCtrlD = 4, kCtrlF = 6;
 
 std::string previous_line;
 
@@ -58,15 +58,15 @@ std::optional<std::string> ReadLineWith(bool escapeLeaves) {
       keyboard::ReadKey();  // an extended key has no place in a typed line
       continue;
     }
-    if (ch == kEnter) break;
-    if (ch == kBackspace) {
+    if (ch == keys::Enter) break;
+    if (ch == keys::Backspace) {
       if (!line.empty()) EraseLast(line);
-    } else if (ch == kEsc) {
+    } else if (ch == keys::Esc) {
       if (line.empty() && escapeLeaves) return std::nullopt;
       while (!line.empty()) EraseLast(line);
-    } else if (ch == kCtrlD) {
+    } else if (ch == keys::CtrlD) {
       if (line.size() < previous_line.size()) Append(line, static_cast<uint8_t>(previous_line[line.size()]));
-    } else if (ch == kCtrlF) {
+    } else if (ch == keys::CtrlF) {
       while (line.size() < previous_line.size() && line.size() < kMaxLine)
         Append(line, static_cast<uint8_t>(previous_line[line.size()]));
     } else if (ch >= 32 && ch != 127) {

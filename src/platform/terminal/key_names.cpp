@@ -2,6 +2,7 @@
 #include "platform/terminal/key_names.h"
 
 #include "platform/cp437.h"
+#include "platform/pc/keys.h"
 
 namespace key_names {
 namespace {
@@ -19,32 +20,36 @@ struct Capability {
   const char* name;
   PcKey key;
 };
+namespace scan = keys::scan;
+
 constexpr Capability kCapabilities[] = {
-    {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
-    {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
-    {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kcbt", Extended(15)},  {"kent", Plain(13)},
-    {"kfnd", Extended(71)},  {"kslt", Extended(79)},  {"kf1", Extended(59)},
-    {"kf2", Extended(60)},   {"kf3", Extended(61)},   {"kf4", Extended(62)},   {"kf5", Extended(63)},
-    {"kf6", Extended(64)},   {"kf7", Extended(65)},   {"kf8", Extended(66)},   {"kf9", Extended(67)},
-    {"kf10", Extended(68)},  {"kf11", Extended(133)}, {"kf12", Extended(134)},
+    {"kcuu1", Extended(scan::Up)},     {"kcud1", Extended(scan::Down)},  {"kcub1", Extended(scan::Left)},
+    {"kcuf1", Extended(scan::Right)},  {"khome", Extended(scan::Home)},  {"kend", Extended(scan::End)},
+    {"kpp", Extended(scan::PgUp)},     {"knp", Extended(scan::PgDn)},    {"kich1", Extended(scan::Ins)},
+    {"kdch1", Extended(scan::Del)},    {"kcbt", Extended(scan::ShiftTab)}, {"kent", Plain(keys::Enter)},
+    {"kfnd", Extended(scan::Home)},    {"kslt", Extended(scan::End)},    {"kf1", Extended(scan::F(1))},
+    {"kf2", Extended(scan::F(2))},     {"kf3", Extended(scan::F(3))},    {"kf4", Extended(scan::F(4))},
+    {"kf5", Extended(scan::F(5))},     {"kf6", Extended(scan::F(6))},    {"kf7", Extended(scan::F(7))},
+    {"kf8", Extended(scan::F(8))},     {"kf9", Extended(scan::F(9))},    {"kf10", Extended(scan::F(10))},
+    {"kf11", Extended(scan::F(11))},   {"kf12", Extended(scan::F(12))},
 };
 
-// Alt+letter scan codes in alphabetical order, Alt+digit 1..9, 0.
-constexpr uint8_t kAltLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr uint8_t kAltDigits[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
-
-// The other keys with an Alt code: the BIOS gives the key's code whatever
-// Shift does, so a shifted character (Alt+! is Alt+1) shares it.
+// The keys with an Alt code beside the letters and digits: the BIOS gives
+// the key's code whatever Shift does, so a shifted character (Alt+! is
+// Alt+1) shares it.
 struct AltKey {
   char plain, shifted;
   uint8_t scan;
 };
 constexpr AltKey kAltKeys[] = {
-    {'-', '_', 130}, {'=', '+', 131}, {'[', '{', 26}, {']', '}', 27},  {';', ':', 39}, {'\'', '"', 40},
-    {'`', '~', 41},  {'\\', '|', 43}, {',', '<', 51}, {'.', '>', 52},  {'/', '?', 53}, {'!', '!', 120},
-    {'@', '@', 121}, {'#', '#', 122}, {'$', '$', 123}, {'%', '%', 124}, {'^', '^', 125}, {'&', '&', 126},
-    {'*', '*', 127}, {'(', '(', 128}, {')', ')', 129}, {127, 8, 14},    {13, 10, 28},    {9, 9, 165},
+    {'-', '_', scan::AltMinus},         {'=', '+', scan::AltEquals},        {'[', '{', scan::OfKey('[')},
+    {']', '}', scan::OfKey(']')},       {';', ':', scan::OfKey(';')},       {'\'', '"', scan::OfKey('\'')},
+    {'`', '~', scan::OfKey('`')},       {'\\', '|', scan::OfKey('\\')},   {',', '<', scan::OfKey(',')},
+    {'.', '>', scan::OfKey('.')},       {'/', '?', scan::OfKey('/')},       {'!', '!', scan::AltDigit(1)},
+    {'@', '@', scan::AltDigit(2)},      {'#', '#', scan::AltDigit(3)},      {'$', '$', scan::AltDigit(4)},
+    {'%', '%', scan::AltDigit(5)},      {'^', '^', scan::AltDigit(6)},      {'&', '&', scan::AltDigit(7)},
+    {'*', '*', scan::AltDigit(8)},      {'(', '(', scan::AltDigit(9)},      {')', ')', scan::AltDigit(0)},
+    {127, 8, scan::AltBackspace},       {13, 10, scan::AltEnter},           {9, 9, scan::AltTab},
 };
 
 }  // namespace
@@ -62,18 +67,18 @@ std::vector<std::string_view> CapabilityNames() {
 }
 
 std::optional<PcKey> FromChar(char32_t ch) {
-  if (ch == 0) return Extended(3);  // Ctrl+@ is the PC's Ctrl+2
-  if (ch == 10 || ch == 13) return Plain(13);
-  if (ch == 127 || ch == 8) return Plain(8);
+  if (ch == 0) return Extended(scan::Ctrl2);  // Ctrl+@
+  if (ch == 10 || ch == 13) return Plain(keys::Enter);
+  if (ch == 127 || ch == 8) return Plain(keys::Backspace);
   const auto byte = cp437::FromUnicode(ch);
   if (!byte) return std::nullopt;
   return Plain(*byte);
 }
 
 std::optional<PcKey> FromAltChar(char32_t ch) {
-  if (ch >= 'a' && ch <= 'z') return Extended(kAltLetters[ch - 'a']);
-  if (ch >= 'A' && ch <= 'Z') return Extended(kAltLetters[ch - 'A']);
-  if (ch >= '0' && ch <= '9') return Extended(kAltDigits[ch - '0']);
+  if (ch >= 'a' && ch <= 'z') return Extended(scan::OfKey(static_cast<char>(ch)));
+  if (ch >= 'A' && ch <= 'Z') return Extended(scan::OfKey(static_cast<char>(ch - 'A' + 'a')));
+  if (ch >= '0' && ch <= '9') return Extended(scan::AltDigit(static_cast<int>(ch - '0')));
   for (const AltKey& k : kAltKeys)
     if (ch == static_cast<unsigned char>(k.plain) || ch == static_cast<unsigned char>(k.shifted)) return Extended(k.scan);
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cwchar>
 
+#include "platform/pc/keys.h"
 #include "platform/terminal/key_names.h"
 #include "platform/utf8.h"
 
@@ -29,13 +30,24 @@ struct Codes {
   uint8_t plain, shift, ctrl, alt;  // 0: the PC has no code for it
 };
 
+namespace scan = keys::scan;
+
+constexpr Codes FunctionCodes(int n) { return {scan::F(n), scan::ShiftF(n), scan::CtrlF(n), scan::AltF(n)}; }
+
 constexpr std::array<Codes, F1 + 12> kCodes = {{
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163}, {76, 76, 143, 0},
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {scan::Up, scan::Up, scan::CtrlUp, scan::AltUp},
+    {scan::Down, scan::Down, scan::CtrlDown, scan::AltDown},
+    {scan::Left, scan::Left, scan::CtrlLeft, scan::AltLeft},
+    {scan::Right, scan::Right, scan::CtrlRight, scan::AltRight},
+    {scan::Home, scan::Home, scan::CtrlHome, scan::AltHome},
+    {scan::End, scan::End, scan::CtrlEnd, scan::AltEnd},
+    {scan::PgUp, scan::PgUp, scan::CtrlPgUp, scan::AltPgUp},
+    {scan::PgDn, scan::PgDn, scan::CtrlPgDn, scan::AltPgDn},
+    {scan::Ins, scan::Ins, scan::CtrlIns, scan::AltIns},
+    {scan::Del, scan::Del, scan::CtrlDel, scan::AltDel},
+    {scan::Center, scan::Center, scan::CtrlCenter, 0},
+    FunctionCodes(1), FunctionCodes(2), FunctionCodes(3), FunctionCodes(4), FunctionCodes(5), FunctionCodes(6),
+    FunctionCodes(7), FunctionCodes(8), FunctionCodes(9), FunctionCodes(10), FunctionCodes(11), FunctionCodes(12),
 }};
 
 std::optional<PcKey> Code(int id, int mods) {
@@ -221,7 +233,7 @@ std::optional<PcKey> DecodeCsi(std::string_view body) {
     if (numbers.size() > 2 || (!numbers.empty() && numbers[0] != 1)) return std::nullopt;
     return Code(*id, ModsOf(numbers, 1));
   }
-  if (final == 'Z' && numbers.empty()) return Extended(15);  // Shift+Tab
+  if (final == 'Z' && numbers.empty()) return Extended(scan::ShiftTab);
   if (final >= 'a' && final <= 'd' && numbers.empty()) return Code(*CursorKey(static_cast<char>(final - 32)), kShift);
   int rxvtMods = -1;
   switch (final) {
@@ -340,7 +352,7 @@ std::optional<PcKey> DecodeSequence(std::string_view sequence) {
   if (sequence[1] == '[' && sequence.size() >= 3) return DecodeCsi(sequence.substr(2));
   if (sequence[1] == 'O' && sequence.size() >= 3) return DecodeSs3(sequence.substr(2));
   if (sequence.size() == 2) {
-    if (sequence[1] == kEsc) return Extended(1);  // Alt+Esc
+    if (sequence[1] == kEsc) return Extended(scan::AltEsc);
     return key_names::FromAltChar(static_cast<unsigned char>(sequence[1]));
   }
   if (sequence[1] == kEsc) {
