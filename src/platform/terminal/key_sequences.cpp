@@ -305,7 +305,8 @@ std::optional<std::vector<std::vector<int>>> Fields(std::string_view params) {
   return fields;
 }
 
-constexpr int kReleased = 3;  // the kitty protocol's event type of a release
+constexpr int kReleased = 3;    // the kitty protocol's event type of a release
+constexpr int kKittyMeta = 32;  // kitty's Meta; its 8 is Super, which xterm calls Meta
 
 Event CharEvent(char32_t ch) { return {Event::Kind::Char, ch, {}, {}}; }
 
@@ -329,11 +330,11 @@ std::optional<Event> DecodeModifiedKey(std::string_view s) {
   }
   if (code <= 0 || event == kReleased) return std::nullopt;
   // Caps Lock and Num Lock (64, 128) change nothing the character does not say.
-  const int mods = (modifiers > 0 ? modifiers - 1 : 0) & (kShift | kAlt | kCtrl | kMeta | 32);
+  const int mods = (modifiers > 0 ? modifiers - 1 : 0) & (kShift | kAlt | kCtrl | kMeta | kKittyMeta);
   auto ch = static_cast<char32_t>(code);
   if ((mods & kShift) && ch >= 'a' && ch <= 'z') ch -= 32;
-  if (mods & (kAlt | kMeta | 32)) {
-    if (ch == 27) return Event{Event::Kind::Key, 0, Extended(1), {}};
+  if (mods & (kAlt | kMeta | kKittyMeta)) {
+    if (ch == keys::Esc) return Event{Event::Kind::Key, 0, Extended(scan::AltEsc), {}};
     if (auto key = key_names::FromAltChar(ch)) return Event{Event::Kind::Key, 0, *key, {}};
     return std::nullopt;
   }
@@ -341,7 +342,7 @@ std::optional<Event> DecodeModifiedKey(std::string_view s) {
     if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return CharEvent(ch & 0x1F);
     if (ch == ' ' || ch == '@' || ch == '2') return CharEvent(0);
     if (ch == '[' || ch == '\\' || ch == ']' || ch == '^' || ch == '_') return CharEvent(ch & 0x1F);
-    if (ch == 27 || ch == 13 || ch == 9 || ch == 127) return CharEvent(ch);
+    if (ch == keys::Esc || ch == keys::Enter || ch == keys::Tab || ch == 127) return CharEvent(ch);
     return std::nullopt;
   }
   return CharEvent(ch);
