@@ -32,10 +32,13 @@ struct Wanted {
 };
 
 // libvterm as the terminal, with a second instance that only parses, to see
-// where every glyph is written.
+// where every glyph is written. libvterm wraps late, as xterm does; with
+// wrapsAtOnce it plays a terminal whose automatic margins move the cursor to
+// the next line as soon as the last column is written (ansi's am without xenl).
 class Terminal {
  public:
-  Terminal() : vt_(vterm_new(kRows, kColumns)), probe_(vterm_new(kRows, kColumns)) {
+  explicit Terminal(bool wrapsAtOnce = false)
+      : vt_(vterm_new(kRows, kColumns)), probe_(vterm_new(kRows, kColumns)), wrapsAtOnce_(wrapsAtOnce) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     static VTermScreenCallbacks callbacks{};
@@ -48,7 +51,9 @@ class Terminal {
     vterm_set_utf8(probe_, 1);
     static VTermStateCallbacks probe{};
     probe.putglyph = [](VTermGlyphInfo*, VTermPos pos, void* user) {
-      if (pos.row == kRows - 1 && pos.col == kColumns - 1) static_cast<Terminal*>(user)->lastCellWritten_ = true;
+      auto* self = static_cast<Terminal*>(user);
+      if (pos.row == kRows - 1 && pos.col == kColumns - 1) self->lastCellWritten_ = true;
+      if (pos.col == kColumns - 1) self->lastColumnWritten_ = true;
       return 1;
     };
     // Scrolling, inserting included, is the probe's own business.
@@ -65,8 +70,12 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void Feed(const std::string& bytes) {
-    vterm_input_write(vt_, bytes.data(), bytes.size());
-    vterm_input_write(probe_, bytes.data(), bytes.size());
+    if (!wrapsAtOnce_) return Write(bytes);
+    for (char byte : bytes) {
+      Write(std::string(1, byte));
+      if (lastColumnWritten_) Write("\r\n");  // the wrap that such a terminal does at once
+      lastColumnWritten_ = false;
+    }
   }
 
   // What the cell shows, in the encoder's terms.
@@ -94,6 +103,11 @@ class Terminal {
   bool LastCellWritten() const { return lastCellWritten_; }
 
  private:
+  void Write(const std::string& bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_input_write(probe_, bytes.data(), bytes.size());
+  }
+
   static int Colour(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
     return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
@@ -104,6 +118,8 @@ class Terminal {
   VTermScreen* screen_;
   bool cursorVisible_ = true;
   bool lastCellWritten_ = false;
+  bool lastColumnWritten_ = false;
+  bool wrapsAtOnce_;
 };
 
 std::string Sgr(int n) { return "\x1b[" + std::to_string(n) + "m"; }
@@ -269,7 +285,7 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
   const Capabilities caps = kind.caps();
   ASSERT_TRUE(caps.moveTo) << "no description for " << kind.name;
   cell_encoder::Encoder encoder(caps, kRows, kColumns);
-  Terminal terminal;
+  Terminal terminal(caps.lastCellScrolls);
   std::vector<uint8_t> cells(kRows * kColumns * 2, 0);
   Frames frames(static_cast<unsigned>(std::hash<std::string>{}(kind.name)));
   for (int frame = 0; frame < 60; ++frame) {
