@@ -55,8 +55,9 @@ constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 constexpr uint8_t kPictureAttr = 0x0F;
 const std::string kPasteOn = "\x1b[?2004h", kPasteOff = "\x1b[?2004l";
 
-// On the way out a terminal that takes nothing gets this long in all.
-constexpr std::chrono::milliseconds kLeavingBudget{100};
+// On the way out a terminal that takes nothing gets this long in all, so
+// that the program has ended within 0.1 s of an end signal.
+constexpr std::chrono::milliseconds kLeavingBudget{80};
 
 bool WriteOut(std::string_view bytes) { return terminal_output::Write(STDOUT_FILENO, bytes); }
 

@@ -13,9 +13,10 @@ namespace terminal_backend {
 // platform service to its start state.
 std::optional<std::string> Start(void (*resetServices)(bool monochrome));
 // Gives the terminal back as it was and prints the last screen on it,
-// within 0.1 s even when the terminal takes no output.
+// within 0.1 s even when the terminal takes no output (80 ms for all it
+// writes on the way out).
 void Stop();
-// A line on stderr after Stop, within the same 0.1 s.
+// A line on stderr after Stop, within the same 80 ms.
 void SayOnLeaving(std::string_view line);
 
 }  // namespace terminal_backend
