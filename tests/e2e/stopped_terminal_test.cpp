@@ -50,7 +50,8 @@ void StallOnTheTerminal(PtyTerminal& t, int barMoves) {
   t.StopOutput(true);
   // The bar drawn down and up again, row of cells by row of cells.
   for (int i = 0; i < barMoves; ++i) t.PressKey(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-  ASSERT_TRUE(t.WaitUntil([&] { return BlockedInAWrite(t.Pid()); }, 5000)) << "the program never waited on the terminal";
+  ASSERT_TRUE(t.WaitUntil([&] { return BlockedInAWrite(t.Pid()); }, 5000))
+      << "the program never waited on the terminal";
 }
 
 struct Ending {

@@ -185,7 +185,8 @@ TEST(Durability, AMouseReportAfterACardsEnterDoesNotSpareTheSync) {
   const Trace trace = ReadTrace(tracePath);
   EXPECT_EQ(trace.setWrites, 1);
   EXPECT_EQ(trace.setSyncs, 1);
-  EXPECT_TRUE(trace.unsyncedWaits.empty()) << "waited for a key with a card not synced:\n" << trace.unsyncedWaits.front();
+  EXPECT_TRUE(trace.unsyncedWaits.empty())
+      << "waited for a key with a card not synced:\n" << trace.unsyncedWaits.front();
 }
 
 }  // namespace

@@ -204,8 +204,8 @@ class TerminalBackend : public platform::Backend {
   }
 
   void Leave() {
-    WriteOut(kPasteOff + (mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + terminfo::Output("sgr0") + terminfo::Output("cnorm") +
-             terminfo::Output("rmkx") + terminfo::Output("rmcup"));
+    WriteOut(kPasteOff + (mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + terminfo::Output("sgr0") +
+             terminfo::Output("cnorm") + terminfo::Output("rmkx") + terminfo::Output("rmcup"));
     tty_modes::Restore();
   }
 
@@ -422,8 +422,9 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
-  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
-                                                             settings::On("CARDOLOG_PACING"), settings::On("CARDOLOG_MOUSE")));
+  const int shownColours = depth == attrmap::Depth::Mono ? 0 : colours;
+  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, shownColours, utf8, settings::On("CARDOLOG_PACING"),
+                                                             settings::On("CARDOLOG_MOUSE")));
   return std::nullopt;
 }
 

@@ -294,7 +294,8 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
     for (int i = 0; i < kRows * kColumns; ++i) {
       const uint8_t ch = cells[static_cast<std::size_t>(i * 2)], attr = cells[static_cast<std::size_t>(i * 2 + 1)];
       Wanted& w = wanted[static_cast<std::size_t>(i)];
-      w.glyph = caps.utf8 ? cp437::ToUnicode(ch) : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
+      w.glyph = caps.utf8 ? cp437::ToUnicode(ch)
+                          : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
       w.style = cell_encoder::StyleOf(attrmap::Map(attr, kind.depth));
       encoder.Put(i / kColumns, i % kColumns, w.glyph, w.style);
     }
