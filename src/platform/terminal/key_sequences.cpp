@@ -456,12 +456,15 @@ void Decoder::Feed(std::string_view bytes, std::vector<Event>& out) {
 }
 
 int Decoder::WaitMs() const {
-  // ESC [ and ESC O are the start of nearly every key's sequence; Esc with
-  // another introducer is more likely Alt with a key.
-  const bool short_wait =
-      pending_.size() == 1 || (pending_.size() == 2 && pending_[0] == kEsc && pending_[1] != '[' &&
-                               pending_[1] != 'O' && (IsIntroducer(pending_[1]) || pending_[1] == kEsc));
-  return short_wait ? escapeWaitMs_ : kSequenceWaitMs;
+  // Esc alone may be the Esc key, and Esc with an introducer other than [
+  // and O is more likely Alt with a key; ESC [ and ESC O, like the first
+  // bytes of a UTF-8 character, have begun a sequence.
+  if (pending_.empty() || pending_[0] != kEsc) return kSequenceWaitMs;
+  if (pending_.size() == 1) return escapeWaitMs_;
+  const char second = pending_[1];
+  const bool altWithKey =
+      pending_.size() == 2 && second != '[' && second != 'O' && (IsIntroducer(second) || second == kEsc);
+  return altWithKey ? escapeWaitMs_ : kSequenceWaitMs;
 }
 
 void Decoder::Settle(std::vector<Event>& out) {

@@ -267,6 +267,10 @@ TEST(KeySequences, WaitsAndSettling) {
   Decoder alt;
   alt.Feed("\x1b]", events);
   EXPECT_EQ(alt.WaitMs(), key_sequences::kEscapeWaitMs);
+  // A UTF-8 character cut between reads is a begun sequence too.
+  Decoder split;
+  split.Feed("\xc3", events);
+  EXPECT_EQ(split.WaitMs(), key_sequences::kSequenceWaitMs);
 }
 
 // ESCDELAY, given to the decoder, is how long a lone Esc waits; a begun
