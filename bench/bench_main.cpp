@@ -14,6 +14,7 @@
 #include "add_cards_sync_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
+#include "shell_commands_bench.h"
 #include "signal_bench.h"
 #include "spine_bench.h"
 
@@ -30,6 +31,7 @@ constexpr Section kSections[] = {
     {"add-cards-sync", AddCardsSyncBench},
     {"inventory", InventoryBench},
     {"signals", SignalBench},
+    {"shell-commands", ShellCommandsBench},
 };
 
 // The section's exit status: 0 when it took its figures.

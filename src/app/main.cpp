@@ -3,23 +3,22 @@
 // (shell_commands.h), or nothing and a terminal on both stdin and stdout. Every way the program ends comes back here, where
 // the terminal is given back with the last screen left on it. The closing
 // message may hold a file name: it is printed with its controls escaped.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/shell_commands.h"
+#include "app/shell_contract.h"
 #include "app/startup.h"
 #include "system/version.h"
+#include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
 #include "platform/services/services.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal/terminal_backend.h"
 #include "setfiles/open_set.h"
 
@@ -35,6 +34,7 @@ std::string HelpText() {
          "\n"
          "Commands, for the shell (no terminal needed; SET is NAME, NAME.SET or a path):\n" +
          ShellCommandUsage() +
+         "  cardolog COMMAND --help               that command's usage and options\n"
          "\n"
          "Run it in the directory that holds your set files. It needs a terminal of at\n"
          "least 80 columns and 24 lines that can move the cursor.\n"
@@ -76,16 +76,17 @@ std::string HelpText() {
 
 // As GNU tools do, an answer that did not reach its reader is a failure.
 int Answer(const std::string& text) {
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "cardolog: write error: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  standard_streams::Write(text);
+  if (standard_streams::Flush()) return 0;
+  std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n", standard_streams::FailureReason().c_str());
+  return shell::kOutputFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened: none may take the number of a closed stream.
+  standard_streams::OpenClosedOnNull();
   // The first argument answers; what follows a --help or --version is not looked at.
   if (argc > 1) {
     const std::string_view first = argv[1];
@@ -93,15 +94,15 @@ int main(int argc, char** argv) {
     if (first == "--version" || first == "-V") return Answer(std::string("cardolog ") + kVersion + "\n");
     if (IsShellCommand(first)) return RunShellCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
-    return 2;
+    return shell::kUsage;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!standard_streams::InputIsTerminal() || !standard_streams::OutputIsTerminal()) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
-    return 2;
+    return shell::kNoTerminal;
   }
   if (auto error = platform::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
-    return 2;
+    return shell::kNoTerminal;
   }
   int code = 0;
   std::string message;
@@ -110,11 +111,11 @@ int main(int argc, char** argv) {
     RunProgram();
   } catch (const program::ProgramEnd& end) {
     code = end.code;
-    message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
+    message = end_line::For(end);
     bySignal = end.bySignal;
   } catch (const std::exception& e) {
     code = 70;
-    message = std::string("internal error: ") + e.what();
+    message = "cardolog: internal error: " + printable::Escaped(e.what()) + "\n";
   }
   // A run that ended early still leaves its counts on stable storage; a
   // failure here cannot change how the program ends any more.
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
   terminal_backend::Stop();
-  if (!message.empty()) terminal_backend::SayOnLeaving(printable::Escaped(message));
+  terminal_backend::SayOnLeaving(message);
   // The failing spooler's own words say why the printing failed.
-  if (!printer::SpoolerMessage().empty()) terminal_backend::SayOnLeaving(printable::Escaped(printer::SpoolerMessage()));
+  if (!printer::SpoolerMessage().empty())
+    terminal_backend::SayOnLeaving(printable::Escaped(printer::SpoolerMessage()) + "\n");
   return code;
 }

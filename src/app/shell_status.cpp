@@ -23,16 +23,23 @@ std::string Percent(long part, long whole) {
 
 int Status(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return Usage("status takes one set");
-  if (!OpenTheSet(operands[0])) return kOpenElsewhere;
-  std::vector<long> held(static_cast<std::size_t>(std::max<int>(SetsToComplete, 0)) + 1, 0);
+  OpenTheSet(operands[0], Access::Read);
+  const int sets = std::max<int>(SetsToComplete, 0);
   const long cards = std::max<int32_t>(TotalCards, 0);
-  long everySet = 0;
+  // One pass gathers how many cards have each count, a count of sets or more
+  // counted as that many and one below 1 as 0: the holding rule of the
+  // inventory report (set #k holds a card with count >= k) tells them apart
+  // no further. Then the rule is asked once per count and set.
+  std::vector<long> withCount(static_cast<std::size_t>(sets) + 1, 0);
   ForEachCardCount([&](int32_t, int16_t count) {
-    // The holding rule of the inventory report: set #k holds a card with count >= k.
-    for (int set = 1; set <= SetsToComplete; ++set)
-      if (ListsCard(ReportKind::Inventory, count, set)) ++held[static_cast<std::size_t>(set)];
-    if (SetsToComplete >= 1 && ListsCard(ReportKind::Inventory, count, SetsToComplete)) ++everySet;
+    ++withCount[static_cast<std::size_t>(std::clamp<int>(count, 0, sets))];
   });
+  std::vector<long> held(static_cast<std::size_t>(sets) + 1, 0);
+  for (int set = 1; set <= sets; ++set)
+    for (int count = 0; count <= sets; ++count)
+      if (ListsCard(ReportKind::Inventory, static_cast<int16_t>(count), set))
+        held[static_cast<std::size_t>(set)] += withCount[static_cast<std::size_t>(count)];
+  const long everySet = sets >= 1 ? held[static_cast<std::size_t>(sets)] : 0;
   std::string out;
   out += "set name:  " + Utf8Text(FullName) + "\n";
   out += "set file:  " + printable::Escaped(SetFilePath) + "\n";
@@ -59,7 +66,8 @@ int Status(const std::vector<std::string>& operands) {
 const Command kStatusCommand = {
     "status", "SET", "the set at a glance",
     "Shows the set's name, its number of cards and of sets to complete, and for\n"
-    "each set how many of its cards are held and missing.\n",
-    Status};
+    "each set how many of its cards are held and missing. It reads the set\n"
+    "without its lock, beside a CARDOLOG that has it open.\n",
+    "", Status};
 
 }  // namespace shell

@@ -39,6 +39,10 @@ bool IsSetOpen();
 bool LoadSet();
 // LoadSet without a word: false when another CARDOLOG has the set open.
 bool OpenSet();
+// OpenSet for a reader that changes nothing: read only and without the lock,
+// so it works beside the CARDOLOG that has the set open, and on a set it
+// may not write.
+void OpenSetToRead();
 // The open set from newFile, a set file already under SetFileName's name and
 // locked, which SetFile takes over with its lock; the old SetFile is closed.
 // newFile is no longer open afterwards.

@@ -59,7 +59,7 @@ Trace ReadTrace(const std::string& path) {
   bool lastPollWaited = false;
   for (std::string line; std::getline(in, line);) {
     const bool onSet = Has(line, "/CARDS.SET>");
-    if (Has(line, "write(") && onSet && !Has(line, "= -1")) {
+    if ((Has(line, "write(") || Has(line, "pwrite64(")) && onSet && !Has(line, "= -1")) {
       ++trace.setWrites;
       dirty = true;
     } else if (Has(line, "fdatasync(") && onSet) {

@@ -178,7 +178,7 @@ TEST(Terminals, WithoutCursorAddressingRefusedWithOneLine) {
     const auto status = t.WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 2);
+    EXPECT_EQ(status->code, 69);
     EXPECT_NE(t.FindRow(std::string("cardolog: cannot use this terminal (TERM=") + term + ")"), 0) << t.ScreenText();
     EXPECT_EQ(t.FindRow("\x1b"), 0);
   }

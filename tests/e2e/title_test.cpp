@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "long_runs.h"
 
 namespace {
 
@@ -98,15 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
-TEST(TitleSkipped, WhenAFontIsMissing) {
-  e2e::Launch launch;
-  launch.env = {{"CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf"}};
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
-  EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
-  t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+// Without a font or without the picture library (here a file of that name
+// that is no library, found first) the program starts at the file selector,
+// and the first key is the selector's.
+TEST(TitleSkipped, WhenAFontOrThePictureLibraryIsMissing) {
+  e2e::TempDir libraries;
+  e2e::WriteFile(libraries.path + "/libchafa.so.0", "not a library\n");
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> env;
+  };
+  for (const Case& c : {Case{"no font", {"CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf"}},
+                        Case{"no picture library", {"LD_LIBRARY_PATH", libraries.path}}}) {
+    SCOPED_TRACE(c.what);
+    e2e::Launch launch;
+    launch.env = {c.env};
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
+    EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
+    t.PressKey(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+  }
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
 
 void OpenExisting(RecordFile& f, std::string_view name) { Attach(f, name, O_RDWR, "open", false); }
 
+void OpenForReading(RecordFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
+
 // A lock taken on a file that has just lost its name to another would guard
 // nothing: the name is opened again until it means the locked file.
 bool OpenLocked(RecordFile& f, std::string_view name) {
@@ -206,18 +208,48 @@ void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records) {
     records[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
 }
 
-void WriteRecord(RecordFile& f, int16_t value) {
-  RequireOpen(f, "write");
-  const auto bits = static_cast<uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-  // Marked before the write: a write that fails half-way has changed the file too.
+int16_t ReadRecordAt(RecordFile& f, int32_t record) {
+  int16_t value = 0;
+  ReadRecords(f, record, std::span<int16_t>(&value, 1));
+  return value;
+}
+
+namespace {
+
+// Marked before the write: a write that fails half-way has changed the file too.
+void MarkWritten(const RecordFile& f) {
   OpenRecordFile* entry = Entry(f.fd);
   if (entry == nullptr || entry->name != f.name) {
     Track(f, true);
   } else {
     entry->changed = true;
   }
+}
+
+}  // namespace
+
+void WriteRecord(RecordFile& f, int16_t value) {
+  RequireOpen(f, "write");
+  const auto bits = static_cast<uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  MarkWritten(f);
   WriteAll(f.fd, std::string_view(bytes, 2), f.name);
+}
+
+void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
+  RequireOpen(f, "seek");
+  if (record < 0) Fail(kSeekError, "seek", f.name);
+  const auto bits = static_cast<uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  MarkWritten(f);
+  std::size_t done = 0;
+  while (done < 2) {
+    const ssize_t n = pwrite(f.fd, bytes + done, 2 - done, static_cast<off_t>(record) * 2 + static_cast<off_t>(done));
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "write", f.name);
+    if (n == 0) Fail(kDiskWriteError, "write", f.name);
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 bool WrittenSinceSync(const RecordFile& f) {

@@ -36,6 +36,10 @@ enum class LockResult {
 bool IsOpen(const RecordFile& f);
 // Read and write, standing at record 0. An open f is closed first.
 void OpenExisting(RecordFile& f, std::string_view name);
+// Read only and without a lock, standing at record 0: for a reader, who sees
+// each record whole and a replaced file either old or new. An open f is
+// closed first.
+void OpenForReading(RecordFile& f, std::string_view name);
 // OpenExisting and TryLock. False, with f closed again, when another open
 // file holds the lock; true when f holds it, or the file system has no locks.
 bool OpenLocked(RecordFile& f, std::string_view name);
@@ -54,6 +58,10 @@ void Seek(RecordFile& f, int32_t record);
 // At the position, which then moves on; at or past the end: 100.
 int16_t ReadRecord(RecordFile& f);
 void WriteRecord(RecordFile& f, int16_t value);
+// Record n, read or written in one positioned call (the file position is
+// left as it was); errors as Seek and ReadRecord or WriteRecord give them.
+int16_t ReadRecordAt(RecordFile& f, int32_t record);
+void WriteRecordAt(RecordFile& f, int32_t record, int16_t value);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.

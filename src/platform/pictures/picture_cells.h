@@ -26,6 +26,12 @@ enum class SymbolSet {
   Sextants,     // Blocks and the sextants U+1FB00..U+1FB3B
 };
 
+// The picture library, loaded on the first call: false when it is not
+// installed, and then there is no picture to show (as without its font). The
+// functions below are called only when it is there.
+bool Available();
+inline constexpr const char* kLibrary = "libchafa.so.0";
+
 // TERM=linux: Cp437Blocks; CARDOLOG_SYMBOLS=sextant: Sextants; else Blocks.
 SymbolSet ChooseSymbolSet(char** envp);
 

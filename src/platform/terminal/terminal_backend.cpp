@@ -163,6 +163,7 @@ class TerminalBackend : public platform::Backend {
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
   bool ShowPicture(const graphics::Picture& picture) override {
+    if (!picture_cells::Available()) return false;  // no picture library installed: no title picture
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;
@@ -430,10 +431,6 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
 
 void Stop() { platform::CurrentBackend().Shutdown(); }
 
-void SayOnLeaving(std::string_view line) {
-  std::string out(line);
-  out += '\n';
-  terminal_output::Write(STDERR_FILENO, out);
-}
+void SayOnLeaving(std::string_view text) { terminal_output::Write(STDERR_FILENO, text); }
 
 }  // namespace terminal_backend

@@ -16,7 +16,7 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome));
 // within 0.1 s even when the terminal takes no output (80 ms for all it
 // writes on the way out).
 void Stop();
-// A line on stderr after Stop, within the same 80 ms.
-void SayOnLeaving(std::string_view line);
+// Text for stderr after Stop (lines with their ends), within the same 80 ms.
+void SayOnLeaving(std::string_view text);
 
 }  // namespace terminal_backend
