@@ -11,7 +11,8 @@ namespace backend {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows the text memory and the cursor as they are now.
+  // Shows the text memory and the cursor as they are now. Never throws: a
+  // frame may be shown from a destructor, at the end of a row of cells.
   virtual void Present() = 0;
   // Moves keys that have arrived into the keyboard buffer. With wait, blocks
   // until at least one key is there.

@@ -63,6 +63,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
+// As long as kLeaveAltScreen, so that the bytes kept between reads find them too.
+constexpr std::string_view kPasteOn = "\x1b[?2004h", kPasteOff = "\x1b[?2004l";
 
 }  // namespace
 
@@ -187,6 +189,10 @@ void PtyTerminal::Feed(const char* bytes, std::size_t len) {
     if (altScreen_) altAtLeave_ = Snapshot();
   }
   vterm_input_write(vt_, bytes + written, len - written);
+  // libvterm keeps bracketed paste to itself: the last of the two sequences decides.
+  const std::size_t on = window.rfind(kPasteOn), off = window.rfind(kPasteOff);
+  if (on != std::string::npos || off != std::string::npos)
+    bracketedPaste_ = off == std::string::npos || (on != std::string::npos && on > off);
   const std::size_t keep = std::min(window.size(), kLeaveAltScreen.size() - 1);
   fedTail_ = window.substr(window.size() - keep);
 }
@@ -343,6 +349,22 @@ void PtyTerminal::SendBytes(std::string_view bytes) { WriteAll(bytes.data(), byt
 
 void PtyTerminal::SendSignal(int signal) {
   if (!status_) kill(pid_, signal);
+}
+
+void PtyTerminal::StopOutput(bool stopped) {
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pty's terminal side");
+  tcflow(fd, stopped ? TCOOFF : TCOON);
+  close(fd);
+}
+
+termios PtyTerminal::Modes() const {
+  termios modes{};
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pty's terminal side");
+  tcgetattr(fd, &modes);
+  close(fd);
+  return modes;
 }
 
 void PtyTerminal::HangUp() {

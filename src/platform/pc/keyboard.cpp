@@ -49,9 +49,12 @@ uint8_t Read(uint8_t extendedMarker) {
   return TakeKey(extendedMarker);
 }
 
+// Before the program blocks. Only a key already buffered is sure to be read
+// without blocking: a mouse event may be passed over, so it does not count
+// as typed ahead.
 void BeforeBlocking() {
   backend::Current().FetchKeys(false);
-  if (state.beforeWaiting != nullptr) state.beforeWaiting(AnythingWaiting());
+  if (state.beforeWaiting != nullptr) state.beforeWaiting(Waiting());
 }
 
 }  // namespace
