@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/terminal/screendump.h"
 #include "platform/utf8.h"
 
 namespace json {
@@ -39,7 +38,7 @@ void AppendCodePoint(std::string& out, char32_t ch) {
     out += escape;
     return;
   }
-  out += screendump::Utf8(ch);
+  out += utf8::Encode(ch);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/card_ranges.h"
+#include "system/card_ranges.h"
 
 namespace json {
 

@@ -54,10 +54,12 @@ std::string HelpText() {
          "  CARDOLOG_PRINTER       where the reports go: a device, a file or |COMMAND\n"
          "                         (default: the file LPT1.PRN)\n"
          "  CARDOLOG_MOUSE=off     leave the mouse to the terminal's own text selection\n"
+         "                         (off, 0, no or false turn a setting off)\n"
          "  CARDOLOG_PACING=off    draw at full speed, not at the original display's pace\n"
          "  CARDOLOG_SYMBOLS=sextant  a finer title picture, where the font has sextants\n"
          "  NO_COLOR=1             show the monochrome screen\n"
          "  TERM                   must name the terminal, or function keys are not known\n"
+         "  ESCDELAY=ms            how long Esc alone waits for a key's next byte (40)\n"
          "  CARDOLOG_BITMAP_FONT, CARDOLOG_GOTHIC_FONT\n"
          "                         the title screen's fonts (a PSF and a Hershey .jhf)\n"
          "  LC_ALL, LANG           a UTF-8 locale shows lines and the title picture\n"
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
     return shell::kNoTerminal;
   }
-  if (auto error = platform::StartTerminal()) {
+  if (auto error = services::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
     return shell::kNoTerminal;
   }
@@ -125,9 +127,9 @@ int main(int argc, char** argv) {
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
   terminal_backend::Stop();
-  std::fputs(message.c_str(), stderr);
+  terminal_backend::SayOnLeaving(message);
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())
-    std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
+    terminal_backend::SayOnLeaving(printable::Escaped(printer::SpoolerMessage()) + "\n");
   return code;
 }

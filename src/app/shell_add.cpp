@@ -14,7 +14,7 @@
 
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
-#include "cards/card_ranges.h"
+#include "system/card_ranges.h"
 #include "cards/filing.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"

@@ -106,7 +106,7 @@ int RunShellCommand(const std::vector<std::string>& args) {
   const std::vector<std::string> operands(args.begin() + 1, args.end());
   if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
   // The program's own machine without a screen: nothing here waits for a key.
-  platform::StartScreenless({true});
+  services::StartScreenless({true});
   ResetSystemState();
   int code = 0;
   try {

@@ -10,10 +10,10 @@
 
 #include "app/system_state.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/files/file_names.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"
-#include "platform/terminal/screendump.h"
 #include "setfiles/open_set.h"
 
 namespace shell {
@@ -59,18 +59,7 @@ bool FlushOut() {
   return standard_streams::Flush();
 }
 
-std::string Utf8Text(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-      continue;
-    }
-    out += screendump::Utf8(cp437::ToUnicode(byte));
-  }
-  return printable::Escaped(out);
-}
+std::string Utf8Text(std::string_view text) { return printable::Escaped(cp437::ToUtf8(text)); }
 
 std::string Percent(long part, long whole) {
   char text[16];
@@ -102,7 +91,7 @@ bool OpenTheSet(std::string_view set, Access access) {
   SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
   if (access == Access::Read) {
     OpenSetToRead();
-  } else if (!OpenSet()) {
+  } else if (!OpenSetQuietly()) {
     std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
                  printable::Escaped(SetFileName).c_str());
     return false;

@@ -12,7 +12,7 @@
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
 #include "platform/cp437.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/file_names.h"
 #include "platform/files/file_name_text.h"
 #include "platform/printable.h"
 #include "platform/utf8.h"
@@ -54,7 +54,7 @@ int Create(const std::vector<std::string>& given) {
   if (!typedName) return Refuse("the name", nameWord, "has a character the keyboard cannot type");
   if (typedName->size() > kMaxSetFileName)
     return Refuse("the name", nameWord, "is longer than " + std::to_string(kMaxSetFileName) + " characters");
-  const std::string name = filename::FromTyped(*typedName);
+  const std::string name = file_name_text::FromTyped(*typedName);
   if (!IsUsableSetName(name)) return Refuse("the name", nameWord, "is not a name for a set (empty, or with a /)");
 
   const int32_t cards = ParseNumber(cardsWord);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/descriptor.h"
 #include "platform/program.h"
 
 namespace standard_streams {
@@ -46,16 +47,9 @@ void Hand(std::string_view bytes) {
     return true;
   }();
   (void)ignoringBrokenPipe;
-  while (!bytes.empty() && !output.failed) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    const int err = n < 0 ? errno : ENOSPC;
-    if (n < 0 && program::RetryAfter(err)) continue;
-    FailOutput(err);
-  }
+  if (output.failed || bytes.empty()) return;
+  const int err = descriptor::WriteAll(STDOUT_FILENO, bytes);
+  if (err != 0) FailOutput(err == descriptor::kNothingTaken ? ENOSPC : err);
 }
 
 // Whether a read of standard input would return at once.

@@ -11,7 +11,7 @@
 
 #include "system/text_limits.h"
 #include "system/version.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 #include "platform/files/file_replacement.h"
 #include "platform/interruptible.h"
 #include "platform/pc/keyboard.h"

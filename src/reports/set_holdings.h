@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cards/card_ranges.h"
+#include "system/card_ranges.h"
 
 // held[k - 1]: how many cards set #k holds, for k = 1 .. SetsToComplete.
 std::vector<int32_t> HeldPerSet();

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/text_limits.h"
 #include "platform/pc/console.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 #include "platform/files/file_name_text.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
@@ -64,7 +64,7 @@ int16_t AskNumberOfCards(std::string& typed) {
 // "NAME.SET exists. Replace it?" in the style of the creation question.
 bool AskToReplace(const std::string& existing) {
   constexpr std::size_t kMaxShown = 50;
-  const std::string question = filename::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
+  const std::string question = file_name_text::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
   const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
   HideCursor();
   OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), 4, 2, 1);
@@ -80,7 +80,7 @@ bool AskToReplace(const std::string& existing) {
 std::string AskSetName() {
   for (;;) {
     console::WriteLine("Enter name of set to create (no extension).");
-    const std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
+    const std::string name = file_name_text::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
     if (IsUsableSetName(name)) {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;

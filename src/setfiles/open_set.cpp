@@ -49,7 +49,7 @@ void ReadOpenSet() {
 
 }  // namespace
 
-bool OpenSet() {
+bool OpenSetQuietly() {
   CloseSetFile();
   SetFilePath = dosfile::FindOnDisk(SetFileName).path;
   if (!dosfile::OpenLocked(SetFile, SetFileName)) return false;
@@ -65,7 +65,7 @@ void OpenSetToRead() {
 }
 
 bool LoadSet() {
-  if (OpenSet()) return true;
+  if (OpenSetQuietly()) return true;
   ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
   return false;
 }

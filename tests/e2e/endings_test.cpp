@@ -144,8 +144,8 @@ TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
 // meets, so that no new one is left out of it.
 const std::vector<std::string> kHelpNames = {
     "Enter", "Esc", "Alt+\\", "Ctrl+D", "Ctrl+F", "Ctrl+Z", "Ctrl+C", "F1", "F2",
-    "CARDOLOG_PRINTER", "CARDOLOG_MOUSE", "CARDOLOG_PACING", "CARDOLOG_SYMBOLS", "NO_COLOR", "TERM", "CARDOLOG_BITMAP_FONT",
-    "CARDOLOG_GOTHIC_FONT", "NAME.SET", "NAME.INF", "NAME.TXT", "LPT1.PRN", ".cardolog-", "cardolog.1"};
+    "CARDOLOG_PRINTER", "CARDOLOG_MOUSE", "CARDOLOG_PACING", "CARDOLOG_SYMBOLS", "NO_COLOR", "TERM", "ESCDELAY",
+    "CARDOLOG_BITMAP_FONT", "CARDOLOG_GOTHIC_FONT", "NAME.SET", "NAME.INF", "NAME.TXT", "LPT1.PRN", ".cardolog-", "cardolog.1"};
 
 struct CommandLineCase {
   const char* name;

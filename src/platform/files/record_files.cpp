@@ -88,6 +88,17 @@ bool StillNamed(const RecordFile& f, std::string_view name) {
 // Enough for any run of renames another program could make meanwhile.
 constexpr int kOpenAttempts = 10;
 
+int LockWholeFile(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end, wherever the end comes to be
+  return fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 0 : errno;
+}
+
+LockCall lock_call = LockWholeFile;
+
 }  // namespace
 
 bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
@@ -135,14 +146,10 @@ void CreateLocked(RecordFile& f, std::string_view name) {
 // from network file systems whose lock service is not there.
 LockResult TryLock(RecordFile& f) {
   RequireOpen(f, "lock");
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  whole.l_start = 0;
-  whole.l_len = 0;  // to the end, wherever the end comes to be
   for (;;) {
-    if (fcntl(f.fd, F_OFD_SETLK, &whole) == 0) return LockResult::Held;
-    switch (errno) {
+    const int err = lock_call(f.fd);
+    if (err == 0) return LockResult::Held;
+    switch (err) {
       case EINTR:
         program::CheckSignals();
         continue;
@@ -154,10 +161,12 @@ LockResult TryLock(RecordFile& f) {
       case EOPNOTSUPP:
         return LockResult::NoLocks;
       default:
-        FailErrno(errno, "lock", f.name);
+        FailErrno(err, "lock", f.name);
     }
   }
 }
+
+void UseLockCall(LockCall call) { lock_call = call != nullptr ? call : LockWholeFile; }
 
 int32_t SizeInRecords(RecordFile& f) {
   RequireOpen(f, "size");

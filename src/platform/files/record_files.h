@@ -2,8 +2,8 @@
 // Files of 2-byte records: 16-bit signed values, low byte first, record n at
 // byte 2 × n. There is no buffering: every write goes to the operating system
 // at once, so a record shown as written survives the program being killed.
-// Durability against a power cut comes from SyncWrittenFiles, which the
-// keyboard calls before it waits for a key, from Flush and from Close.
+// Durability against a power cut comes from SyncWrittenFiles, which runs
+// before the program waits for a key (see services), from Flush and Close.
 //
 // One writer per file: OpenLocked and CreateLocked hold an exclusive lock on
 // the whole file for as long as it stays open. The lock belongs to the open
@@ -50,6 +50,12 @@ void Create(RecordFile& f, std::string_view name);
 void CreateLocked(RecordFile& f, std::string_view name);
 // An exclusive lock over the whole file, however it grows, until f is closed.
 LockResult TryLock(RecordFile& f);
+// The system call TryLock makes: 0 when the lock is taken, else the errno
+// that fcntl(F_OFD_SETLK) gives. A test puts one of its own in place to be
+// a file system that locks otherwise; nullptr (and the services' reset)
+// brings back the real one.
+using LockCall = int (*)(int fd);
+void UseLockCall(LockCall call);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros

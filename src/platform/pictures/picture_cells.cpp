@@ -135,7 +135,7 @@ void AddSymbols(ChafaSymbolMap* map, SymbolSet set) {
   }
 }
 
-ChafaCanvas* Draw(const graphics::Picture& picture, ChafaCanvasConfig* config, const Place& place) {
+ChafaCanvas* Draw(const picture::Picture& picture, ChafaCanvasConfig* config, const Place& place) {
   Lib().chafa_canvas_config_set_geometry(config, place.columns, place.rows);
   Lib().chafa_canvas_config_set_fg_color(config, kInk);
   Lib().chafa_canvas_config_set_bg_color(config, kPaper);
@@ -149,8 +149,8 @@ ChafaCanvas* Draw(const graphics::Picture& picture, ChafaCanvasConfig* config, c
     rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = level;
     rgba[i * 4 + 3] = 255;
   }
-  Lib().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), graphics::Picture::kWidth,
-                               graphics::Picture::kHeight, graphics::Picture::kWidth * 4);
+  Lib().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture::Picture::kWidth,
+                               picture::Picture::kHeight, picture::Picture::kWidth * 4);
   return canvas;
 }
 
@@ -164,7 +164,7 @@ std::string CursorTo(const Place& place, int top, int left) {
   return "\x1b[" + std::to_string(top + place.top + 1) + ";" + std::to_string(left + place.left + 1) + "H";
 }
 
-std::string Sixels(const graphics::Picture& picture, char** envp, const Place& place, int cellWidth,
+std::string Sixels(const picture::Picture& picture, char** envp, const Place& place, int cellWidth,
                    int cellHeight) {
   char* noEnv[] = {nullptr};
   ChafaTermInfo* info = Lib().chafa_term_db_detect(Lib().chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
@@ -195,7 +195,7 @@ SymbolSet ChooseSymbolSet(char** envp) {
   return SymbolSet::Blocks;
 }
 
-Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set) {
+Symbols ToSymbols(const picture::Picture& picture, int rows, SymbolSet set) {
   if (rows < 1 || !Available()) return {};
   UseOneThread();
   const Place place = Fit(rows);
@@ -226,7 +226,7 @@ Pixels DetectPixels(char** envp) {
   return kind;
 }
 
-std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
+std::string PixelImage(const picture::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
                        int top, int left) {
   const Pixels kind = DetectPixels(envp);
   if (kind == Pixels::None || rows < 1) return {};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace picture_cells {
 
@@ -37,7 +37,7 @@ SymbolSet ChooseSymbolSet(char** envp);
 
 // The picture over kColumns x rows cells (rows >= 1), every cell outside
 // it a space.
-Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set);
+Symbols ToSymbols(const picture::Picture& picture, int rows, SymbolSet set);
 
 enum class Pixels { None, Sixel, Kitty };
 
@@ -49,7 +49,7 @@ Pixels DetectPixels(char** envp);
 // the same cells as ToSymbols on kColumns x rows cells of cellWidth x
 // cellHeight pixels; empty when it shows no pixels.
 // The screen's top-left cell stands at terminal line top, column left (from 0).
-std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
+std::string PixelImage(const picture::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
                        int top = 0, int left = 0);
 // What takes the image off the screen again, where clearing the cells does not.
 std::string PixelErase(Pixels kind);

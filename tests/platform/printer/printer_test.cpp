@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -190,6 +191,43 @@ TEST_F(PrinterTest, ShutdownWithWaitLetsTheSpoolerFinishWhatItGot) {
   printer::Write("half a page");  // never handed over: the report did not get that far
   printer::Shutdown(true);
   EXPECT_EQ(ReadBytes("job.prn"), Page(100));
+}
+
+// A spooler that fails after the report's wait: the user was let go on, and
+// the failure is the printer's at the next report or at the end of the run.
+// The first job marks itself and fails 3 s after its input ends; later jobs
+// go through.
+const char* const kLateFailure =
+    "|cat > /dev/null; [ -e first.job ] && exit 0; touch first.job; sleep 3; "
+    "echo 'lp: printer on fire' >&2; touch first.failing; exit 1";
+
+// Runs one report to its end; the run-time error it ended with, or 0.
+int Report(const std::function<void()>& end = printer::EndReport) {
+  try {
+    printer::Write(Page(100));
+    end();
+  } catch (const program::ProgramEnd& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST_F(PrinterTest, ASpoolerThatFailsAfterTheWaitFailsTheNextReport) {
+  printer::Open(kLateFailure);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Report(), 0) << "still busy after the wait: not yet a failure";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, printer::kJobWait) << "the report waited for it";
+  for (int i = 0; i < 3000 && !std::filesystem::exists("first.failing"); ++i) usleep(10'000);
+  ASSERT_TRUE(std::filesystem::exists("first.failing")) << "the spooler did not get to its end";
+  EXPECT_EQ(Report(), 160);
+  EXPECT_EQ(printer::SpoolerMessage(), "lp: printer on fire");
+}
+
+TEST_F(PrinterTest, ASpoolerThatFailsAfterTheWaitFailsTheEndOfTheRun) {
+  printer::Open(kLateFailure);
+  EXPECT_EQ(Report(), 0);
+  // The end of the run waits for it once more, long enough to see it fail.
+  EXPECT_EQ(Report(printer::Close), 160);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The "-" that parts a range is the first one after the first character: a
 // leading "-" is the sign of a single number, and a "-" after the parting one
 // is the sign of the last card (which then fails as a card of the set).
-#include "cards/card_ranges.h"
+#include "system/card_ranges.h"
 
 #include <charconv>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/card_ranges.h"
+#include "system/card_ranges.h"
 
 #include <gtest/gtest.h>
 
