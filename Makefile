@@ -19,7 +19,9 @@ DESTDIR ?=
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 
 # What building and running the program needs, and what its tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libglib2.0-dev zlib1g-dev \
+# libchafa0 is named by hand: the program loads it (dlopen) only to draw the
+# title picture, so no linked library pulls it in.
+BUILD_PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libchafa0 libglib2.0-dev zlib1g-dev \
                   hershey-fonts-data console-data
 TEST_PACKAGES := libgtest-dev libgmock-dev googletest libvterm-dev man-db groff-base
 

@@ -18,7 +18,7 @@
 void OpenFreshSet(int cards, int sets) {
   WriteSetFile("NAME.SET", std::vector<int16_t>(static_cast<std::size_t>(cards) + 1, 0));
   WriteBytes("NAME.INF", "name\r\n" + std::to_string(sets) + "\r\n");
-  platform::StartScreenless();
+  services::StartScreenless();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();

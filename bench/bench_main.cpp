@@ -14,6 +14,8 @@
 #include "add_cards_sync_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
+#include "shell_collection_bench.h"
+#include "shell_commands_bench.h"
 #include "signal_bench.h"
 #include "spine_bench.h"
 
@@ -30,6 +32,9 @@ constexpr Section kSections[] = {
     {"add-cards-sync", AddCardsSyncBench},
     {"inventory", InventoryBench},
     {"signals", SignalBench},
+    {"shell-commands", ShellCommandsBench},
+    {"status-directory", StatusDirectoryBench},
+    {"missing", MissingBench},
 };
 
 // The section's exit status: 0 when it took its figures.

@@ -51,7 +51,7 @@ struct Run {
 
 bool PrintReport(const std::string& destination, Run& run) {
   std::filesystem::remove(destination);  // the printer appends
-  platform::StartScreenless();
+  services::StartScreenless();
   ResetSystemState();
   SetFileName = "NAME.SET";
   LoadSet();

@@ -290,7 +290,7 @@ bool ScanFigure() {
   }
   std::vector<double> scan, bare;
   for (int run = 0; run < 5; ++run) {
-    platform::StartScreenless();
+    services::StartScreenless();
     auto start = Clock::now();
     ScanFiles(dir.path + "/*.set", 0);
     scan.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell_contract.h"
 #include "platform/files/working_directory.h"
 #include "platform/printable.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr std::string_view kLong = "--directory";
 
 }  // namespace
@@ -25,7 +25,7 @@ DirectoryOptions EnterChosenDirectories(int argc, char** argv) {
     if (arg == "-C" || arg == kLong) {
       if (next + 1 >= argc) {
         std::fprintf(stderr, "cardolog: %s needs a directory\n", std::string(arg).c_str());
-        result.exitStatus = kUsageStatus;
+        result.exitStatus = shell::kUsage;
         return result;
       }
       directory = argv[next + 1];

@@ -5,11 +5,7 @@
 // here, where the terminal is given back with the last screen left on it and
 // the closing lines follow it on stderr. The closing message may hold a file
 // name: it is printed with its controls escaped.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -17,13 +13,16 @@
 
 #include "app/directory_option.h"
 #include "app/shell_commands.h"
+#include "app/shell_contract.h"
 #include "app/startup.h"
 #include "system/version.h"
 #include "platform/closing_notes.h"
+#include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
 #include "platform/services/services.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal/terminal_backend.h"
 #include "setfiles/open_set.h"
 
@@ -39,6 +38,7 @@ std::string HelpText() {
          "\n"
          "Commands, for the shell (no terminal needed; SET is NAME, NAME.SET or a path):\n" +
          ShellCommandUsage() +
+         "  cardolog COMMAND --help               that command's usage and options\n"
          "\n"
          "Run it in the directory that holds your set files, or name that directory\n"
          "with -C DIR (--directory=DIR), for the program and for every command. It\n"
@@ -59,10 +59,12 @@ std::string HelpText() {
          "  CARDOLOG_PRINTER       where the reports go: a device, a file or |COMMAND\n"
          "                         (default: the file LPT1.PRN)\n"
          "  CARDOLOG_MOUSE=off     leave the mouse to the terminal's own text selection\n"
+         "                         (off, 0, no or false turn a setting off)\n"
          "  CARDOLOG_PACING=off    draw at full speed, not at the original display's pace\n"
          "  CARDOLOG_SYMBOLS=sextant  a finer title picture, where the font has sextants\n"
          "  NO_COLOR=1             show the monochrome screen\n"
          "  TERM                   must name the terminal, or function keys are not known\n"
+         "  ESCDELAY=ms            how long Esc alone waits for a key's next byte (40)\n"
          "  CARDOLOG_BITMAP_FONT, CARDOLOG_GOTHIC_FONT\n"
          "                         the title screen's fonts (a PSF and a Hershey .jhf)\n"
          "  LC_ALL, LANG           a UTF-8 locale shows lines and the title picture\n"
@@ -79,17 +81,18 @@ std::string HelpText() {
 
 // As GNU tools do, an answer that did not reach its reader is a failure.
 int Answer(const std::string& text) {
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "cardolog: write error: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  standard_streams::Write(text);
+  if (standard_streams::Flush()) return 0;
+  std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n", standard_streams::FailureReason().c_str());
+  return shell::kOutputFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // -C DIR first: everything after it, shell commands included, works there.
+  // Before any file is opened: none may take the number of a closed stream.
+  standard_streams::OpenClosedOnNull();
+  // -C DIR next: everything after it, shell commands included, works there.
   const DirectoryOptions chosen = EnterChosenDirectories(argc, argv);
   if (chosen.exitStatus >= 0) return chosen.exitStatus;
   argv[chosen.taken] = argv[0];
@@ -102,15 +105,15 @@ int main(int argc, char** argv) {
     if (first == "--version" || first == "-V") return Answer(std::string("cardolog ") + kVersion + "\n");
     if (IsShellCommand(first)) return RunShellCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
-    return 2;
+    return shell::kUsage;
   }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!standard_streams::InputIsTerminal() || !standard_streams::OutputIsTerminal()) {
     std::fprintf(stderr, "cardolog: standard input and output must be a terminal\n");
-    return 2;
+    return shell::kNoTerminal;
   }
-  if (auto error = platform::StartTerminal()) {
+  if (auto error = services::StartTerminal()) {
     std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(*error).c_str());
-    return 2;
+    return shell::kNoTerminal;
   }
   int code = 0;
   std::string message;
@@ -119,11 +122,11 @@ int main(int argc, char** argv) {
     RunProgram();
   } catch (const program::ProgramEnd& end) {
     code = end.code;
-    message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
+    message = end_line::For(end);
     bySignal = end.bySignal;
   } catch (const std::exception& e) {
     code = 70;
-    message = std::string("internal error: ") + e.what();
+    message = "cardolog: internal error: " + printable::Escaped(e.what()) + "\n";
   }
   // A run that ended early still leaves its counts on stable storage; a
   // failure here cannot change how the program ends any more.
@@ -135,10 +138,10 @@ int main(int argc, char** argv) {
   // that has its job still gets the bounded wait to finish it.
   printer::Shutdown(!bySignal);
   terminal_backend::Stop();
-  if (!message.empty()) std::fprintf(stderr, "%s\n", printable::Escaped(message).c_str());
+  terminal_backend::SayOnLeaving(message);
   // The failing spooler's own words say why the printing failed.
   if (!printer::SpoolerMessage().empty())
-    std::fprintf(stderr, "%s\n", printable::Escaped(printer::SpoolerMessage()).c_str());
-  std::fputs(closing_notes::Text().c_str(), stderr);
+    terminal_backend::SayOnLeaving(printable::Escaped(printer::SpoolerMessage()) + "\n");
+  terminal_backend::SayOnLeaving(closing_notes::Text());
   return code;
 }

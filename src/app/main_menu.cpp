@@ -7,7 +7,7 @@
 
 #include "app/farewell.h"
 #include "app/main_menu_items.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/version.h"
 #include "ui/attr.h"
 #include "ui/cells.h"

@@ -27,6 +27,8 @@ void RunMainMenuItem(int item) {
       PrinterMenu();
       break;
     case 6:
+      // Whatever the choice did (F2 leaves it with the set open still), the
+      // main screen is drawn again; at start-up alone can no set be left.
       ChooseSet();
       RedrawMainScreen();
       break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The table of commands and the one way each is run: the program's machine
-// without a screen, and every end of it turned into an exit status.
+// The table of commands and the one way each is run: --help and the
+// options checked before anything is opened, the program's machine without
+// a screen, and every end of it turned into an exit status.
 #include "app/shell_commands.h"
 
 #include <cstdio>
@@ -8,10 +9,12 @@
 
 #include "app/shell_contract.h"
 #include "app/system_state.h"
+#include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"
 #include "platform/services/services.h"
+#include "platform/standard_streams.h"
 #include "setfiles/open_set.h"
 
 namespace {
@@ -22,6 +25,8 @@ const shell::Command* const kCommands[] = {
     &shell::kAddCommand,
     &shell::kPrintCommand,
     &shell::kExportCommand,
+    &shell::kMissingCommand,
+    &shell::kCreateCommand,
 };
 
 const shell::Command* Find(std::string_view name) {
@@ -30,15 +35,54 @@ const shell::Command* Find(std::string_view name) {
   return nullptr;
 }
 
+std::string Synopsis(const shell::Command& command) { return std::string(command.name) + " " + command.usage; }
+
 std::string UsageText() {
   std::string text;
   for (const shell::Command* command : kCommands) {
-    char line[160];
-    const std::string synopsis = std::string(command->name) + " " + command->usage;
-    std::snprintf(line, sizeof line, "  cardolog %-27s  %s\n", synopsis.c_str(), command->summary);
+    // A synopsis too long for its column has its summary on the next line, in the column.
+    constexpr int kSynopsisColumn = 27;
+    const std::string synopsis = Synopsis(*command);
+    char line[240];
+    if (synopsis.size() <= kSynopsisColumn)
+      std::snprintf(line, sizeof line, "  cardolog %-27s  %s\n", synopsis.c_str(), command->summary);
+    else
+      std::snprintf(line, sizeof line, "  cardolog %s\n  %-36s  %s\n", synopsis.c_str(), "", command->summary);
     text += line;
   }
   return text;
+}
+
+bool IsHelp(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// Whether word is a long option the command takes.
+bool Takes(const shell::Command& command, std::string_view word) {
+  const std::string_view options = command.options;
+  const std::size_t at = options.find(std::string(word) + " ");
+  return at != std::string_view::npos && (at == 0 || options[at - 1] == ' ');
+}
+
+int Help(const shell::Command& command) {
+  shell::Out("usage: cardolog " + Synopsis(command) + "\n\n" + command.help);
+  return shell::kDone;
+}
+
+// The checks of the command line that open nothing; -1 when it is to run.
+int CheckArguments(const shell::Command& command, const std::vector<std::string>& operands) {
+  for (const std::string& word : operands)
+    if (IsHelp(word)) return Help(command);
+  for (const std::string& word : operands)
+    if (word.size() > 2 && word.starts_with("--") && !Takes(command, word))
+      return shell::Usage(std::string(command.name) + ": unknown option '" + printable::Escaped(word) + "'");
+  return -1;
+}
+
+// What the command wrote is handed over; a failure of that is the status.
+int Finish(int code) {
+  if (shell::FlushOut()) return code;
+  std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n",
+               standard_streams::FailureReason().c_str());
+  return shell::kOutputFailed;
 }
 
 }  // namespace
@@ -57,27 +101,32 @@ bool IsShellCommand(std::string_view word) { return Find(word) != nullptr; }
 std::string ShellCommandUsage() { return UsageText(); }
 
 int RunShellCommand(const std::vector<std::string>& args) {
+  shell::StartOut();
+  const shell::Command& command = *Find(args[0]);
+  const std::vector<std::string> operands(args.begin() + 1, args.end());
+  if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
   // The program's own machine without a screen: nothing here waits for a key.
-  platform::StartScreenless({true});
+  services::StartScreenless({true});
   ResetSystemState();
-  const shell::Command* command = Find(args[0]);
   int code = 0;
   try {
-    code = command->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    code = command.run(operands);
     CloseSetFile();
   } catch (const program::ProgramEnd& end) {
-    code = end.code;
     try {
       printer::Shutdown(false);
       CloseSetFile();
     } catch (const program::ProgramEnd&) {
     }
-    const std::string message = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
-    if (!message.empty()) std::fprintf(stderr, "cardolog: %s\n", printable::Escaped(message).c_str());
+    // What came before the error still reaches its reader; the error's own
+    // status stands.
+    Finish(end.code);
+    std::fputs(end_line::For(end).c_str(), stderr);
+    return end.code;
   } catch (...) {
     // Nothing here waits for a key or should fail otherwise; if it does, say so.
     std::fprintf(stderr, "cardolog: internal error in %s\n", printable::Escaped(args[0]).c_str());
-    code = 70;
+    return 70;
   }
-  return code;
+  return Finish(code);
 }

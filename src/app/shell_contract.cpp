@@ -4,45 +4,70 @@
 // escaped, so that nothing of a set can act on the terminal or the pipe.
 #include "app/shell_contract.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include "app/system_state.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/files/file_names.h"
 #include "platform/printable.h"
-#include "platform/program.h"
-#include "platform/terminal/screendump.h"
+#include "platform/standard_streams.h"
 #include "setfiles/open_set.h"
 
 namespace shell {
 
-void Out(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && program::RetryAfter(errno)) continue;
-    if (n <= 0) program::RunError(160, "write standard output");
-    done += static_cast<std::size_t>(n);
+void Out(std::string_view bytes) { standard_streams::Write(bytes); }
+
+namespace {
+
+// The printer's bytes to a terminal: a line at a time, for a CR LF split
+// between two pieces.
+std::string pendingLine;
+bool toTerminal = false;
+
+void OutPrinterLine() {
+  if (!pendingLine.empty() && pendingLine.back() == '\r') pendingLine.pop_back();
+  Out(Utf8Text(pendingLine) + "\n");
+  pendingLine.clear();
+}
+
+}  // namespace
+
+void StartOut() {
+  standard_streams::Reset();
+  pendingLine.clear();
+  toTerminal = standard_streams::OutputIsTerminal();
+}
+
+void OutPrinterBytes(std::string_view bytes) {
+  if (!toTerminal) {
+    Out(bytes);
+    return;
+  }
+  for (const char c : bytes) {
+    if (c == '\n' || c == '\f')
+      OutPrinterLine();
+    else
+      pendingLine += c;
   }
 }
 
-std::string Utf8Text(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-      continue;
-    }
-    out += screendump::Utf8(cp437::ToUnicode(byte));
-  }
-  return printable::Escaped(out);
+bool FlushOut() {
+  if (!pendingLine.empty()) OutPrinterLine();
+  return standard_streams::Flush();
 }
+
+std::string Utf8Text(std::string_view text) { return printable::Escaped(cp437::ToUtf8(text)); }
+
+std::string Percent(long part, long whole) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%",
+                whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return text;
+}
+
 
 namespace {
 
@@ -54,16 +79,26 @@ std::string SetFileNameFor(std::string_view set) {
   return ending == ".SET" ? std::string(set) : std::string(set) + ".SET";
 }
 
+std::string OwnName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-bool OpenTheSet(std::string_view set) {
-  // The entry's own spelling, as the file selector lists it: the reports and
-  // the card list name the set by it.
+bool OpenTheSet(std::string_view set, Access access) {
+  // The entry's own spelling, as the file selector lists it.
   SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
-  if (OpenSet()) return true;
-  std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
-               printable::Escaped(SetFileName).c_str());
-  return false;
+  if (access == Access::Read) {
+    OpenSetToRead();
+  } else if (!OpenSetQuietly()) {
+    std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
+                 printable::Escaped(SetFileName).c_str());
+    return false;
+  }
+  // The screens open a set of the current directory by its entry's name.
+  SetFileName = OwnName(SetFilePath);
+  return true;
 }
 
 }  // namespace shell

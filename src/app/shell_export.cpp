@@ -13,8 +13,14 @@ namespace {
 
 int Export(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return Usage("export takes one set");
-  if (!OpenTheSet(operands[0])) return kOpenElsewhere;
-  WriteCardList([](std::string_view text) { Out(std::string(text) + "\r\n"); }, [](int32_t) {});
+  OpenTheSet(operands[0], Access::Read);
+  std::string line;
+  WriteCardList(
+      [&line](std::string_view text) {
+        line.assign(text).append("\r\n");
+        OutPrinterBytes(line);
+      },
+      [](int32_t) {});
   return kDone;
 }
 
@@ -22,6 +28,9 @@ int Export(const std::vector<std::string>& operands) {
 
 const Command kExportCommand = {
     "export", "SET", "the card list to standard output",
-    "Writes the card list \"Export Card List\" writes to NAME.TXT, byte for byte.\n", Export};
+    "Writes the card list \"Export Card List\" writes to NAME.TXT, byte for byte,\n"
+    "to a file or a pipe; to a terminal as text. It reads the set without its\n"
+    "lock, beside a CARDOLOG that has it open.\n",
+    "", Export};
 
 }  // namespace shell

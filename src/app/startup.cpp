@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
+#include "app/farewell.h"
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "app/title_screen.h"
 #include "platform/pc/console.h"
 #include "platform/printer/printer.h"
+#include "platform/program.h"
 #include "setfiles/choose_set.h"
 #include "setfiles/open_set.h"
 
@@ -14,7 +16,12 @@ void RunProgram() {
   console::Clear();
   ShowTitleScreen();
   MainMenuRunning = false;
-  ChooseSet();
+  if (ChooseSet() == SetChoice::NoSetAtStartUp) {
+    // No set to work with: the program ends as after "Quit", but with exit code 1.
+    ShowFarewell();
+    ShowCursor();
+    program::Halt(1);
+  }
   console::Clear();
   MainMenu();
   ShowCursor();

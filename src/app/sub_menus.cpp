@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "app/sub_menu_actions.h"
 #include "ui/attr.h"
 #include "ui/windows.h"

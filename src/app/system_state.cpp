@@ -2,7 +2,7 @@
 #include "app/system_state.h"
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "selector/file_list.h"
 #include "setfiles/open_set.h"
 #include "ui/windows.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/version.h"
 #include "platform/pc/graphics.h"
 #include "platform/pc/keyboard.h"

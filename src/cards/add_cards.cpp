@@ -8,7 +8,7 @@
 #include <string>
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/text_limits.h"
 #include "cards/filing.h"
 #include "platform/pc/console.h"
@@ -28,7 +28,7 @@ void WriteHeader() {
   console::WriteLine();
   console::Write("Playing with set:  ");
   console::SetTextColour(12);
-  console::WriteGlyphs(filename::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
+  console::WriteGlyphs(file_name_text::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
   console::WriteLine();
   console::SetTextColour(14);
   console::Write("Total cards:  ");

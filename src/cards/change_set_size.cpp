@@ -17,7 +17,7 @@
 #include "system/parse_number.h"
 #include "system/text_limits.h"
 #include "platform/pc/console.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 #include "platform/files/file_replacement.h"
 #include "platform/interruptible.h"
 #include "platform/pc/keyboard.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/text_limits.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"

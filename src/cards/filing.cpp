@@ -3,18 +3,27 @@
 
 #include "setfiles/open_set.h"
 
-Filing FileCardNumber(int32_t n) {
+bool IsCardOfSet(int32_t n) { return n >= 0 && n <= TotalCards && n <= INT16_MAX; }
+
+Filing FilingFor(int count) {
   Filing filing;
-  if (n < 0 || n > TotalCards || n > INT16_MAX) return filing;
-  ReadCardCount(n);
-  filing.count = CardCount;
-  if (filing.count >= SetsToComplete) {
+  filing.count = count;
+  if (count >= SetsToComplete) {
     filing.verdict = Filing::Verdict::Discard;
     return filing;
   }
   filing.verdict = Filing::Verdict::File;
-  filing.set = filing.count + 1;
-  CardCount = static_cast<int16_t>(filing.count + 1);
-  WriteCardCount(n);
+  filing.set = count + 1;
+  return filing;
+}
+
+Filing FileCardNumber(int32_t n) {
+  if (!IsCardOfSet(n)) return Filing{};
+  ReadCardCount(n);
+  const Filing filing = FilingFor(CardCount);
+  if (filing.verdict == Filing::Verdict::File) {
+    CardCount = static_cast<int16_t>(filing.count + 1);
+    WriteCardCount(n);
+  }
   return filing;
 }

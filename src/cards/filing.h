@@ -13,5 +13,9 @@ struct Filing {
   int count = 0;  // the card's count before it was filed
 };
 
+// Whether number n has a card behind it in the open set.
+bool IsCardOfSet(int32_t n);
+// The verdict for a card of the open set whose count is count, filing nothing.
+Filing FilingFor(int count);
 // Files card n of the open set by the rule.
 Filing FileCardNumber(int32_t n);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace backend {
 namespace {
 
 // Until a device is installed, nothing is shown and no key ever comes.
@@ -14,7 +14,7 @@ class NullBackend : public Backend {
   void Beep() override {}
   bool Paced() const override { return false; }
   bool Live() const override { return false; }
-  bool ShowPicture(const graphics::Picture&) override { return false; }
+  bool ShowPicture(const picture::Picture&) override { return false; }
   void EndPicture() override {}
   void Shutdown() override {}
 };
@@ -26,8 +26,8 @@ std::unique_ptr<Backend>& Installed() {
 
 }  // namespace
 
-Backend& CurrentBackend() { return *Installed(); }
+Backend& Current() { return *Installed(); }
 
-void InstallBackend(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
+void Install(std::unique_ptr<Backend> backend) { Installed() = std::move(backend); }
 
-}  // namespace platform
+}  // namespace backend

@@ -4,14 +4,15 @@
 #pragma once
 #include <memory>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
-namespace platform {
+namespace backend {
 
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows the text memory and the cursor as they are now.
+  // Shows the text memory and the cursor as they are now. Never throws: a
+  // frame may be shown from a destructor, at the end of a row of cells.
   virtual void Present() = 0;
   // Moves keys that have arrived into the keyboard buffer. With wait, blocks
   // until at least one key is there.
@@ -24,14 +25,14 @@ class Backend {
   // From the next Present on, shows the picture over the whole screen instead
   // of the text memory, until EndPicture; the picture lives at least as long.
   // False when this device cannot show pictures.
-  virtual bool ShowPicture(const graphics::Picture& picture) = 0;
+  virtual bool ShowPicture(const picture::Picture& picture) = 0;
   // Back to the text memory: the next Present shows every cell of it again.
   virtual void EndPicture() = 0;
   // Gives the device back (the terminal as it was, the last screen left on it).
   virtual void Shutdown() = 0;
 };
 
-Backend& CurrentBackend();
-void InstallBackend(std::unique_ptr<Backend> backend);
+Backend& Current();
+void Install(std::unique_ptr<Backend> backend);
 
-}  // namespace platform
+}  // namespace backend

@@ -6,6 +6,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/utf8.h"
+
 namespace cp437 {
 namespace {
 
@@ -63,16 +65,39 @@ char32_t ToUnicode(uint8_t byte) {
   return kHigh[byte - 128];
 }
 
-std::optional<uint8_t> FromUnicode(char32_t ch) {
-  if (ch < 128) return static_cast<uint8_t>(ch);
+std::optional<uint8_t> ByteOfGlyph(char32_t glyph) {
+  if (glyph < 0x80) return std::nullopt;
   static const std::unordered_map<char32_t, uint8_t> reverse = [] {
     std::unordered_map<char32_t, uint8_t> map;
-    for (int b = 128; b < 256; ++b) map.emplace(kHigh[b - 128], static_cast<uint8_t>(b));
+    for (int b = 1; b < 256; ++b) {
+      const char32_t shown = ToUnicode(static_cast<uint8_t>(b));
+      if (shown >= 0x80) map.emplace(shown, static_cast<uint8_t>(b));
+    }
     return map;
   }();
-  auto it = reverse.find(ch);
+  auto it = reverse.find(glyph);
   if (it == reverse.end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<uint8_t> FromUnicode(char32_t ch) {
+  if (ch < 128) return static_cast<uint8_t>(ch);
+  const std::optional<uint8_t> byte = ByteOfGlyph(ch);
+  if (!byte || *byte < 128) return std::nullopt;
+  return byte;
+}
+
+std::string ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += utf8::Encode(ToUnicode(byte));
+    }
+  }
+  return out;
 }
 
 char ToAscii(uint8_t byte) {

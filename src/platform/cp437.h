@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace cp437 {
 
@@ -14,6 +16,14 @@ char32_t ToUnicode(uint8_t byte);
 // The screen byte for a typed character, if code page 437 has it.
 // Control characters below 32 map to themselves, as the keyboard gives them.
 std::optional<uint8_t> FromUnicode(char32_t ch);
+
+// The byte whose glyph is this character beyond ASCII, the PC pictures of
+// 1..31 and 127 among them (U+263A is byte 1).
+std::optional<uint8_t> ByteOfGlyph(char32_t glyph);
+
+// Text of screen bytes as UTF-8: ASCII as it is (controls included), every
+// byte from 0x80 as its glyph.
+std::string ToUtf8(std::string_view text);
 
 // A plain ASCII stand-in for terminals whose locale is not UTF-8.
 char ToAscii(uint8_t byte);

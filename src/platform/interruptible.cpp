@@ -65,7 +65,7 @@ bool Wait(std::span<pollfd> fds, int timeoutMs) {
       if (typed && (all[input].revents & (POLLHUP | POLLERR | POLLNVAL))) program::NoteSignal(SIGHUP);
       if (woken || typed) {
         program::CheckSignals();
-        platform::CurrentBackend().FetchKeys(false);
+        backend::Current().FetchKeys(false);
         program::CheckSignals();
       }
       bool any = false;

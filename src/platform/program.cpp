@@ -4,21 +4,18 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/pc/console.h"
-#include "platform/files/file_name_text.h"
 
 namespace program {
 namespace {
 volatile std::sig_atomic_t noted_signal = 0;
-}
+RunErrorLine say_run_error = nullptr;
+}  // namespace
+
+void SayRunErrorsWith(RunErrorLine say) { say_run_error = say; }
 
 void RunError(int code, std::string_view place, std::string_view reason) {
   const std::string head = "Runtime error " + std::to_string(code) + " at ";
-  // The place names a file: its bytes are shown as the file selector shows
-  // them, and none of them acts as a console control.
-  console::Write(head);
-  console::WriteGlyphs(filename::Shown(place));
-  console::WriteLine();
+  if (say_run_error != nullptr) say_run_error(head, place);
   throw ProgramEnd{code, head + std::string(place), false, std::string(reason)};
 }
 
@@ -42,6 +39,9 @@ bool RetryAfter(int err) {
 
 bool SignalPending() { return noted_signal != 0; }
 
-void Reset() { noted_signal = 0; }
+void Reset() {
+  noted_signal = 0;
+  say_run_error = nullptr;
+}
 
 }  // namespace program

@@ -17,9 +17,14 @@ struct ProgramEnd {
   std::string reason;
 };
 
-// "Runtime error N at PLACE" through the console, PLACE (which may hold a file
-// name) as glyphs, then the end with exit code N and the reason.
+// "Runtime error N at PLACE" said where the user sees it (the console's
+// line of pc/run_error, which the services install), then the end with exit
+// code N and the reason.
 [[noreturn]] void RunError(int code, std::string_view place, std::string_view reason = {});
+// Says the run-time error's line: its head ("Runtime error N at ") and the
+// place as the raw bytes RunError was given.
+using RunErrorLine = void (*)(std::string_view head, std::string_view place);
+void SayRunErrorsWith(RunErrorLine say);
 // The end with an exit code and nothing said.
 [[noreturn]] void Halt(int code);
 
@@ -33,6 +38,7 @@ bool SignalPending();
 // interrupted it, so that it is to be tried again; a noted end signal ends
 // the program here instead, so that no retry outlives it.
 bool RetryAfter(int err);
+// Forgets a noted signal and who says the run-time error's line.
 void Reset();
 
 }  // namespace program

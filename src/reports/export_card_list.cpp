@@ -11,7 +11,7 @@
 
 #include "system/text_limits.h"
 #include "system/version.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 #include "platform/files/file_replacement.h"
 #include "platform/interruptible.h"
 #include "platform/pc/keyboard.h"
@@ -38,12 +38,21 @@ void WriteCardList(const std::function<void(std::string_view)>& line,
   std::string marks = ";----    ";
   for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
   line(marks);
+  // A card with count c is in sets 1 to c: its cells are the last
+  // 3 x SetsToComplete bytes of c marks followed by blanks, cut from one
+  // string of every mark then every blank, so a line is two appends.
+  const int sets = std::max<int>(SetsToComplete, 0);
+  std::string cells;
+  for (int set = 1; set <= sets; ++set) cells += "X  ";
+  cells.append(3 * static_cast<std::size_t>(sets), ' ');
+  std::string text;
   ForEachCardCount([&](int32_t card, int16_t count) {
     interruptible::Step();
     progress(card);
     CardCount = count;
-    std::string text = CardColumn(card);
-    for (int set = 1; set <= SetsToComplete; ++set) text += CardCount >= set ? "X  " : "   ";
+    const int held = std::clamp<int>(CardCount, 0, sets);
+    text = CardColumn(card);
+    text.append(cells, 3 * static_cast<std::size_t>(sets - held), 3 * static_cast<std::size_t>(sets));
     line(text);
   });
 }

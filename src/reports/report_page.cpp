@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::size_t kMaxLine = 255;
 constexpr int kEntriesPerLine = 5;
-constexpr std::size_t kEntryWidth = 17;
 const char* const kLineEnd = "\r\n";
 constexpr std::size_t kGridPiece = 65536;
 // A look for end signals and the terminal this often: a few microseconds.
@@ -34,14 +33,17 @@ void PrintLine(std::string_view text) {
 
 }  // namespace
 
-bool ListsCard(ReportKind kind, int16_t count, int32_t set) {
-  return kind == ReportKind::Inventory ? count >= set : count < set;
+char* PutGridEntry(char* out, int32_t card) {
+  char* const entry = out;
+  out = std::to_chars(entry, entry + kGridEntryWidth, card).ptr;
+  const auto length = static_cast<std::size_t>(out - entry);
+  std::memset(out, ' ', kGridEntryWidth - length);
+  return entry + kGridEntryWidth;
 }
 
 std::string GridEntry(int32_t card) {
-  std::string entry = Decimal(card);
-  entry.append(entry.size() < kEntryWidth ? kEntryWidth - entry.size() : 1, ' ');
-  return entry;
+  char entry[kGridEntryWidth];
+  return std::string(entry, PutGridEntry(entry, card));
 }
 
 void PrintReportPage(ReportKind kind, int32_t set) {
@@ -57,7 +59,7 @@ void PrintReportPage(ReportKind kind, int32_t set) {
   int entries = 0;
   // The grid goes out in pieces of the printer's own size, built here in a
   // buffer of its own: no string per entry.
-  std::string grid(kGridPiece + kEntryWidth + 16, ' ');
+  std::string grid(kGridPiece + kGridEntryWidth + 2, ' ');
   char* const begin = grid.data();
   char* out = begin;
   const auto handOver = [&] {
@@ -74,13 +76,7 @@ void PrintReportPage(ReportKind kind, int32_t set) {
       entries = 0;
     }
     if (ListsCard(kind, count, set)) {
-      // The number, then spaces to the entry's width (at least one).
-      char* const entry = out;
-      out = std::to_chars(entry, entry + 16, card).ptr;
-      const auto length = static_cast<std::size_t>(out - entry);
-      const std::size_t pad = length < kEntryWidth ? kEntryWidth - length : 1;
-      std::memset(out, ' ', pad);
-      out += pad;
+      out = PutGridEntry(out, card);
       ++entries;
     }
     if (static_cast<std::size_t>(out - begin) >= kGridPiece) handOver();

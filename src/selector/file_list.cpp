@@ -60,8 +60,22 @@ void ScanFiles(std::string_view templ, uint8_t attributes) {
   for (int16_t i = 0; i < FileCount; ++i) FileList[i + 1] = std::move(kept[i].name);
 }
 
+// std::string compares its bytes as unsigned char: the ordinal order.
+bool ListedBefore(const std::string& a, const std::string& b) { return a < b; }
+
+std::vector<std::string> AllFileNames(std::string_view templ, uint8_t attributes) {
+  dirsearch::SearchRec rec;
+  std::vector<std::string> names;
+  dirsearch::FindFirst(templ, attributes, rec);
+  if (dirsearch::DosError == 0) {
+    for (dirsearch::SearchEntry& match : rec.Matches) names.push_back(std::move(match.name));
+    dirsearch::DosError = rec.EndError;
+  }
+  std::sort(names.begin(), names.end(), ListedBefore);
+  return names;
+}
+
 void SortFileList() {
-  // std::string compares its bytes as unsigned char: the ordinal order.
   int h = 1;
   do {
     h = 3 * h + 1;
@@ -71,7 +85,7 @@ void SortFileList() {
     for (int i = h + 1; i <= FileCount; ++i) {
       std::string v = std::move(FileList[i]);
       int j = i;
-      while (FileList[j - h] > v) {
+      while (ListedBefore(v, FileList[j - h])) {
         FileList[j] = std::move(FileList[j - h]);
         j -= h;
         if (j <= h) break;

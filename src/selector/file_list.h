@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int kMaxFiles = 255;
 constexpr std::size_t kMaxDirPrefix = 64;
@@ -31,4 +32,9 @@ void ScanFiles(std::string_view templ, uint8_t attributes);
 // Shell sort with the gaps 1, 4, 13, 40, 121, 364 in plain byte order, a
 // name that begins a longer one being the smaller.
 void SortFileList();
+// The list's order: plain byte order, a name that begins a longer one first.
+bool ListedBefore(const std::string& a, const std::string& b);
+// Every name the search of templ finds, however many, in the list's order;
+// dirsearch::DosError as ScanFiles leaves it.
+std::vector<std::string> AllFileNames(std::string_view templ, uint8_t attributes);
 void ResetFileList();

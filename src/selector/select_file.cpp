@@ -3,7 +3,7 @@
 // straight into the text memory. The name taken is the list's entry under the
 // pointer, not the characters read back from the screen, so that names longer
 // than a DOS name, with blanks or with bytes that are not printable, come
-// back whole, as the bytes on disk. A name is shown as filename::Shown gives
+// back whole, as the bytes on disk. A name is shown as file_name_text::Shown gives
 // it (a UTF-8 name in its own glyphs where code page 437 has them all), cut
 // to the 17 cells of its column, every byte as its glyph.
 #include "selector/select_file.h"
@@ -90,7 +90,7 @@ void ShowPages(Selection& sel) {
     bool restart = false;
     while (ShowIndex <= FileCount) {
       console::GotoXY(x, console::WhereY());
-      console::WriteGlyphs(filename::Shown(FileList[ShowIndex]).substr(0, kShownName));
+      console::WriteGlyphs(file_name_text::Shown(FileList[ShowIndex]).substr(0, kShownName));
       console::WriteLine();
       ++OnPage;
       if (console::WhereY() > kPerColumn) {

@@ -3,13 +3,10 @@
 
 #include <string>
 
-#include "app/farewell.h"
-#include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/version.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
-#include "platform/program.h"
 #include "selector/select_file.h"
 #include "setfiles/create_set.h"
 #include "setfiles/open_set.h"
@@ -22,9 +19,12 @@ uint8_t SelectStatus = 0;
 
 namespace {
 
-constexpr uint8_t kPlainFiles = 47;  // read-only, hidden, system, volume label, archive; no directories
-
-enum class Next { Return, AnotherPass };
+// What a pass leads to: the end of the choice, or another pass.
+struct Next {
+  bool again = false;
+  SetChoice choice = SetChoice::Done;
+};
+constexpr Next kAnotherPass{true, SetChoice::Done};
 
 void OpenStartScreen() {
   FillCells(1, 1, 25, 80, ' ', MakeAttr(0, 7));
@@ -35,39 +35,34 @@ void OpenStartScreen() {
 
 Next OnePass() {
   OpenStartScreen();
-  SetFileName = "*.set";
+  SetFileName = kSetFilesTemplate;
   console::SetTextColour(15);
   console::SetBackground(1);
-  SelectFile(SetFileName, kPlainFiles, SelectStatus);
+  SelectFile(SetFileName, kSetFileAttributes, SelectStatus);
   switch (SelectStatus) {
     case 0:
       LoadSet();
       CloseWindow();
-      return Next::Return;
+      return {};
     case 1:
       CreateSet();
       CloseWindow();
-      return Next::AnotherPass;
+      return kAnotherPass;
     case 2:
       console::Clear();
       console::SetTextColour(12);
       console::WriteLine("Bad template error.  Please report to author!");
       CloseWindow();
-      return Next::Return;
+      return {};
     case 3:
       if (MainMenuRunning) {
         CloseWindow();
-        RedrawMainScreen();
-        return Next::Return;
+        return {false, SetChoice::BackToTheMenu};
       }
       CreateSet();
       CloseWindow();
-      if (CreationCancelled) {
-        ShowFarewell();
-        ShowCursor();
-        program::Halt(1);
-      }
-      return Next::AnotherPass;
+      if (CreationCancelled) return {false, SetChoice::NoSetAtStartUp};
+      return kAnotherPass;
     default:
       console::SetTextColour(15);
       console::SetBackground(1);
@@ -77,13 +72,15 @@ Next OnePass() {
       // so that it does not act on the menu that follows.
       if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
       CloseWindow();
-      return Next::Return;
+      return {};
   }
 }
 
 }  // namespace
 
-void ChooseSet() {
-  while (OnePass() == Next::AnotherPass) {
+SetChoice ChooseSet() {
+  for (;;) {
+    const Next next = OnePass();
+    if (!next.again) return next.choice;
   }
 }

@@ -5,7 +5,19 @@
 #pragma once
 #include <cstdint>
 
+// The sets the selector lists: these names, these entries.
+constexpr const char* kSetFilesTemplate = "*.set";
+constexpr uint8_t kSetFileAttributes = 47;  // read-only, hidden, system, volume label, archive; no directories
+
 // The status the file selector returned in the last pass.
 extern uint8_t SelectStatus;
 
-void ChooseSet();
+// How the choice ended; what follows (the main screen drawn again, the
+// program's end) is the caller's.
+enum class SetChoice {
+  Done,            // a set opened, or a problem shown
+  BackToTheMenu,   // F2 from the main menu's "Load a New File": the set open stays
+  NoSetAtStartUp,  // F2 at start-up, then no set created
+};
+
+SetChoice ChooseSet();

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "system/parse_number.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "system/text_limits.h"
 #include "platform/pc/console.h"
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 #include "platform/files/file_name_text.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
@@ -33,8 +33,6 @@
 bool CreationCancelled = false;
 
 namespace {
-
-constexpr std::size_t kMaxSetsAnswer = 3;
 
 bool AskToCreate() {
   OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), 4, 2, 1);
@@ -59,14 +57,14 @@ int16_t AskNumberOfCards(std::string& typed) {
     typed = Cut(Ask(" |-|"), kMaxSetText);
     const int32_t n = ParseNumber(typed);
     console::WriteLine();
-    if (n >= INT16_MIN && n <= INT16_MAX) return static_cast<int16_t>(n);
+    if (IsUsableNumberOfCards(n)) return static_cast<int16_t>(n);
   }
 }
 
 // "NAME.SET exists. Replace it?" in the style of the creation question.
 bool AskToReplace(const std::string& existing) {
   constexpr std::size_t kMaxShown = 50;
-  const std::string question = filename::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
+  const std::string question = file_name_text::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
   const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
   HideCursor();
   OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), 4, 2, 1);
@@ -79,29 +77,15 @@ bool AskToReplace(const std::string& existing) {
   return yes;
 }
 
-// Whether another CARDOLOG holds the set file's lock. The set open here
-// holds its own lock, which is no other program's: it is closed before the
-// new set is written.
-bool OpenElsewhere(const std::string& path) {
-  if (IsSetOpen() && path == SetFilePath) return false;
-  dosfile::RecordFile probe;
-  if (!dosfile::OpenLocked(probe, path)) return true;
-  dosfile::Close(probe);
-  return false;
-}
-
-// An empty name, or one that starts with ".", would make hidden files that
-// the file selector never lists, and one with a "/" files outside the current
-// directory: such a name is asked for again, as an unusable number of cards is.
 std::string AskSetName() {
   for (;;) {
     console::WriteLine("Enter name of set to create (no extension).");
-    const std::string name = filename::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
-    if (!name.empty() && name[0] != '.' && name.find('/') == std::string::npos) {
+    const std::string name = file_name_text::FromTyped(Cut(Ask(" |------|"), kMaxSetFileName));
+    if (IsUsableSetName(name)) {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');
-      if (OpenElsewhere(existing.path)) {
+      if (SetOpenElsewhere(existing.path)) {
         HideCursor();
         ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
         ShowCursor();
@@ -111,6 +95,28 @@ std::string AskSetName() {
     }
     console::WriteLine();
   }
+}
+
+}  // namespace
+
+// An empty name, or one that starts with ".", would make hidden files that
+// the file selector never lists, and one with a "/" files outside the current
+// directory: such a name is asked for again, as an unusable number of cards is.
+bool IsUsableSetName(const std::string& name) {
+  return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
+}
+
+// A number of cards that does not fit 16 bits is asked for again.
+bool IsUsableNumberOfCards(int32_t n) { return n >= INT16_MIN && n <= INT16_MAX; }
+
+// The set open here holds its own lock, which is no other program's: it is
+// closed before the new set is written.
+bool SetOpenElsewhere(const std::string& path) {
+  if (IsSetOpen() && path == SetFilePath) return false;
+  dosfile::RecordFile probe;
+  if (!dosfile::OpenLocked(probe, path)) return true;
+  dosfile::Close(probe);
+  return false;
 }
 
 void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
@@ -151,8 +157,6 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::CommitReplacement(setFile);
   if (dosfile::IsOpen(old)) dosfile::Close(old);
 }
-
-}  // namespace
 
 void CreateSet() {
   CreationCancelled = false;

@@ -49,7 +49,7 @@ void ReadOpenSet() {
 
 }  // namespace
 
-bool OpenSet() {
+bool OpenSetQuietly() {
   CloseSetFile();
   SetFilePath = dosfile::FindOnDisk(SetFileName).path;
   if (!dosfile::OpenLocked(SetFile, SetFileName)) return false;
@@ -57,8 +57,15 @@ bool OpenSet() {
   return true;
 }
 
+void OpenSetToRead() {
+  CloseSetFile();
+  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
+  dosfile::OpenForReading(SetFile, SetFileName);
+  ReadOpenSet();
+}
+
 bool LoadSet() {
-  if (OpenSet()) return true;
+  if (OpenSetQuietly()) return true;
   ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
   return false;
 }
@@ -70,17 +77,11 @@ void LoadSetFrom(dosfile::RecordFile& newFile) {
   ReadOpenSet();
 }
 
-void ReadCardCount(int32_t n) {
-  dosfile::Seek(SetFile, n);
-  CardCount = dosfile::ReadRecord(SetFile);
-}
+void ReadCardCount(int32_t n) { CardCount = dosfile::ReadRecordAt(SetFile, n); }
 
 void ReadCardCounts(int32_t first, std::span<int16_t> counts) { dosfile::ReadRecords(SetFile, first, counts); }
 
-void WriteCardCount(int32_t n) {
-  dosfile::Seek(SetFile, n);
-  dosfile::WriteRecord(SetFile, CardCount);
-}
+void WriteCardCount(int32_t n) { dosfile::WriteRecordAt(SetFile, n, CardCount); }
 
 void FlushSetFile() {
   if (IsSetOpen()) dosfile::Flush(SetFile);

@@ -2,7 +2,7 @@
 // The open set: the one set the program works on. Its counts live only in
 // the set file; every read and every write of a count goes through CardCount
 // and straight to the file, one 2-byte record at a time. SetFileName and
-// BaseName hold a name's bytes as on disk; filename::Shown makes them screen text.
+// BaseName hold a name's bytes as on disk; file_name_text::Shown makes them screen text.
 // While SetFile is open it holds the set file's lock: one CARDOLOG per set.
 #pragma once
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/dosfiles.h"
+#include "platform/files/dosfile.h"
 
 constexpr std::size_t kMaxSetFileName = 64;
 constexpr std::size_t kMaxSetText = 255;
@@ -37,8 +37,13 @@ bool IsSetOpen();
 // CARDOLOG has that set open, says so in an error window, waits for a key and
 // returns false with no set open and the rest of the open set as it was.
 bool LoadSet();
-// LoadSet without a word: false when another CARDOLOG has the set open.
-bool OpenSet();
+// LoadSet without a window or a key: false when another CARDOLOG has the
+// set open. For the shell commands, which have no screen to say it on.
+bool OpenSetQuietly();
+// OpenSetQuietly for a reader that changes nothing: read only and without
+// the lock, so it works beside the CARDOLOG that has the set open, and on a
+// set it may not write.
+void OpenSetToRead();
 // The open set from newFile, a set file already under SetFileName's name and
 // locked, which SetFile takes over with its lock; the old SetFile is closed.
 // newFile is no longer open afterwards.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc/keys.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "app/startup.h"
 #include "golden.h"
 #include "held_elsewhere.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "machine.h"
 #include "open_test_set.h"
 #include "ui/windows.h"

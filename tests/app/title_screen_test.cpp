@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "platform/pc/keys.h"
 #include "app/title_screen.h"
 #include "machine.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using graphics::Picture;
+using picture::Picture;
 
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnv {
@@ -98,7 +98,7 @@ const std::vector<BitmapLine> kBitmapLines = {
 TEST(TitlePicture, BitmapLinesAreTheConsoleFontScaledIntoTheirCells) {
   SKIP_WITHOUT_FONTS();
   const Picture picture = TitleLeftWith(keyboard::Plain(' '));
-  const auto font = psf::Load(graphics::BitmapFontPath());
+  const auto font = psf_font::Load(graphics::BitmapFontPath());
   ASSERT_TRUE(font.has_value());
   std::vector<bool> covered(Picture::kWidth * 158, false);
   for (const BitmapLine& line : kBitmapLines) {

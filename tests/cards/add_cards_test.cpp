@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "golden.h"
 #include "machine.h"
 #include "open_test_set.h"

@@ -27,7 +27,7 @@ std::vector<int16_t> Counts(int cards) {
   return records;
 }
 
-TEST_F(ChangeSetSizeTest, NewSizes) {
+TEST_F(ChangeSetSizeTest, ASmallerSizeDropsTheLastCardsAndALargerOneAddsEmptyOnes) {
   struct Case {
     std::string typed;
     std::vector<int16_t> after;

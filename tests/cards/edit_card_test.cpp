@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 #include "open_test_set.h"
 #include "screen_cells.h"
 #include "ui/frame.h"

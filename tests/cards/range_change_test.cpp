@@ -34,7 +34,7 @@ class RangeChangeTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(RangeChangeTest, AllAtOnce) {
+TEST_F(RangeChangeTest, EveryCardOfTheRangeChangesByTheAmountAndNothingElseDoes) {
   struct Case {
     std::string low, high;
     char direction;

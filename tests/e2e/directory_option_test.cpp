@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MissingForTheProgram", {"--directory={}"}, 3,
                     "cardolog: cannot work in {}: No such file or directory\n"},
         RefusedCase{"AFile", {"-C", "{}", "export", "CARDS"}, 3, "cardolog: cannot work in {}: Not a directory\n"},
-        RefusedCase{"NoDirectoryGiven", {"-C"}, 2, "cardolog: -C needs a directory\n"}),
+        RefusedCase{"NoDirectoryGiven", {"-C"}, 64, "cardolog: -C needs a directory\n"}),
     [](const ::testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
 
 // A directory without search permission. Root enters any directory, so as

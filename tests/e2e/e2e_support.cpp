@@ -133,6 +133,14 @@ bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeout
   return shown;
 }
 
+bool OpenAddCards(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs) {
+  if (!WaitForMainScreen(term, why, timeoutMs)) return false;
+  term.PressKey(VTERM_KEY_ENTER);
+  const bool shown = term.WaitForText("Number -->", timeoutMs);
+  if (!shown && why != nullptr) *why = "no Add Cards; the terminal shows:\n" + term.ScreenText();
+  return shown;
+}
+
 std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const std::string& workdir,
                                     Streams streams) {
   const bool anyTerminal = streams.stdinTerminal || streams.stdoutTerminal;

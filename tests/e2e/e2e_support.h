@@ -63,6 +63,10 @@ bool ChooseTheSet(ptyterm::PtyTerminal& term, int timeoutMs = ptyterm::kDeadline
 // bar; false (and a description of the screen) when it does not come.
 bool WaitForMainScreen(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = ptyterm::kDeadlineMs);
 
+// The main screen, then Add Cards opened from its first item: its prompt
+// waits for a card number.
+bool OpenAddCards(ptyterm::PtyTerminal& term, std::string* why, int timeoutMs = 3000);
+
 struct Captured {
   ptyterm::ExitStatus status;
   std::string out;       // what reached stdout when it was a pipe

@@ -141,8 +141,8 @@ TEST(SmallTerminal, ShrinkingAndGrowingAgainRedrawsTheWholeScreen) {
 // meets, so that no new one is left out of it.
 const std::vector<std::string> kHelpNames = {
     "Enter", "Esc", "Alt+\\", "Ctrl+D", "Ctrl+F", "Ctrl+Z", "Ctrl+C", "F1", "F2",
-    "CARDOLOG_PRINTER", "CARDOLOG_MOUSE", "CARDOLOG_PACING", "CARDOLOG_SYMBOLS", "NO_COLOR", "TERM", "CARDOLOG_BITMAP_FONT",
-    "CARDOLOG_GOTHIC_FONT", "NAME.SET", "NAME.INF", "NAME.TXT", "LPT1.PRN", ".cardolog-", "cardolog.1"};
+    "CARDOLOG_PRINTER", "CARDOLOG_MOUSE", "CARDOLOG_PACING", "CARDOLOG_SYMBOLS", "NO_COLOR", "TERM", "ESCDELAY",
+    "CARDOLOG_BITMAP_FONT", "CARDOLOG_GOTHIC_FONT", "NAME.SET", "NAME.INF", "NAME.TXT", "LPT1.PRN", ".cardolog-", "cardolog.1"};
 
 struct CommandLineCase {
   const char* name;
@@ -198,19 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The first option answers, as with GNU tools.
         CommandLineCase{"HelpThenVersion", {"--help", "--version"}, 0, kHelpStart, false},
         CommandLineCase{"VersionThenHelp", {"-V", "-h"}, 0, kVersionLine, false},
-        CommandLineCase{"Unknown", {"--bogus"}, 2, nullptr, true, "'--bogus'"},
-        CommandLineCase{"UnknownThenHelp", {"-x", "--help"}, 2, nullptr, true, "'-x'"},
-        CommandLineCase{"Operand", {"cards.set"}, 2, nullptr, true, "'cards.set'"},
+        CommandLineCase{"Unknown", {"--bogus"}, 64, nullptr, true, "'--bogus'"},
+        CommandLineCase{"UnknownThenHelp", {"-x", "--help"}, 64, nullptr, true, "'-x'"},
+        CommandLineCase{"Operand", {"cards.set"}, 64, nullptr, true, "'cards.set'"},
         // An answer that could not be written is a failure, said on stderr.
-        CommandLineCase{"HelpOnAFullDisk", {"--help"}, 1, nullptr, true, "write error: No space left on device",
-                        nullptr, "/dev/full"},
-        CommandLineCase{"VersionOnAFullDisk", {"-V"}, 1, nullptr, true, "write error: No space left on device",
-                        nullptr, "/dev/full"}),
+        CommandLineCase{"HelpOnAFullDisk", {"--help"}, 74, nullptr, true,
+                        "cannot write standard output (No space left on device)", nullptr, "/dev/full"},
+        CommandLineCase{"VersionOnAFullDisk", {"-V"}, 74, nullptr, true,
+                        "cannot write standard output (No space left on device)", nullptr, "/dev/full"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return std::string(param.param.name); });
 
 // Without a terminal on both sides the program says so on stderr and leaves
 // the one it has alone.
-TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith2) {
+TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith69) {
   struct Case {
     const char* what;
     e2e::Streams streams;
@@ -222,7 +222,7 @@ TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith2) {
     const auto run = e2e::RunCaptured({}, dir.path, c.streams);
     ASSERT_TRUE(run.has_value()) << "did not end";
     EXPECT_TRUE(run->status.exited);
-    EXPECT_EQ(run->status.code, 2);
+    EXPECT_EQ(run->status.code, 69);
     EXPECT_EQ(run->terminal, "");
     EXPECT_EQ(run->out, "");
     ASSERT_FALSE(run->err.empty());
@@ -230,7 +230,7 @@ TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith2) {
   }
 }
 
-TEST(UnknownTerminal, SaysSoAndExitsWith2) {
+TEST(UnknownTerminal, SaysSoAndExitsWith69) {
   e2e::Launch launch;
   launch.env = {{"TERM", "no-such-terminal"}};
   e2e::Session session(launch);
@@ -238,7 +238,7 @@ TEST(UnknownTerminal, SaysSoAndExitsWith2) {
   const auto status = t.WaitForExit();
   ASSERT_TRUE(status.has_value()) << t.ScreenText();
   EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 2);
+  EXPECT_EQ(status->code, 69);
   EXPECT_EQ(t.FindRow("cardolog: cannot use this terminal (TERM=no-such-terminal)"), 1) << t.ScreenText();
   EXPECT_EQ(t.RowText(2), std::string(80, ' ')) << t.ScreenText();
 }

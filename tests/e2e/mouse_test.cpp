@@ -217,4 +217,23 @@ TEST(Mouse, ReportsOffOnEveryEnd) {
   EXPECT_FALSE(session.term->MouseEverOn());
 }
 
+// CARDOLOG_MOUSE takes the on/off words every setting takes: off, 0, no and
+// false in any case turn it off; anything else leaves it on.
+TEST(MouseSetting, TakesTheOnOffWords) {
+  const struct {
+    const char* value;
+    bool on;
+  } cases[] = {{"off", false}, {"0", false}, {"no", false}, {"false", false}, {"FALSE", false},
+               {"No", false},  {"on", true},  {"1", true},  {"yes", true},   {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("CARDOLOG_MOUSE=") + c.value);
+    e2e::Launch launch;
+    launch.env = {{"CARDOLOG_MOUSE", c.value}};
+    e2e::Session session(launch);
+    std::string why;
+    ASSERT_TRUE(e2e::WaitForMainScreen(*session.term, &why)) << why;
+    EXPECT_EQ(session.term->MouseEverOn(), c.on);
+  }
+}
+
 }  // namespace

@@ -193,7 +193,8 @@ TEST_P(FailingSpooler, EndsTheReportWithRuntimeError160AndItsFirstLine) {
   if (!c.said.empty()) {
     EXPECT_EQ(last.FindRow(c.said), 0) << "the spooler's words are on the screen";
   }
-  EXPECT_EQ(ReadFile(logs.path + "/stderr"), lineWithReason + "\n" + (c.said.empty() ? "" : c.said + "\n"));
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"),
+            "cardolog: " + lineWithReason + "\n" + (c.said.empty() ? "" : c.said + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"KilledBySignal", "|head -c 100 >/dev/null; kill -KILL $$", "", true, "",
                     "the printer command was ended by signal 9: Killed"}),
     [](const ::testing::TestParamInfo<FailingCase>& param) { return std::string(param.param.name); });
+
+// A printer device that refuses the bytes: run-time error 101, and the line
+// on stderr says why.
+TEST(PrinterDevice, AFullOneEndsWithRuntimeError101AndItsReason) {
+  e2e::TempDir logs;
+  e2e::Launch launch;
+  launch.env = {{"CARDOLOG_PRINTER", "/dev/full"}};
+  launch.stderrFile = logs.path + "/stderr";
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  ASSERT_TRUE(StartReport(t, Report::Inventory, &why)) << why;
+  const auto status = t.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "the failure did not end the program:\n" << t.ScreenText();
+  EXPECT_EQ(status->code, 101);
+  EXPECT_EQ(ReadFile(logs.path + "/stderr"),
+            "cardolog: Runtime error 101 at print to /dev/full (No space left on device)\n");
+}
 
 class StuckSpooler : public ::testing::TestWithParam<e2e::EndCase> {};
 

@@ -55,7 +55,7 @@ TEST_P(SetFileTakenAway, TheNextCardEndsTheRunWithRuntimeError2AndIsNotShownAsFi
   for (int row = 1; row <= last.rows; ++row) filed += last.RowText(row).find("FILE:") != std::string::npos;
   EXPECT_EQ(filed, 1) << "only card 3 was filed:\n" << last.Text();
   EXPECT_EQ(ReadFile(logs.path + "/stderr"),
-            "Runtime error 2 at CARDS.SET (the set file was removed or replaced by another program)\n");
+            "cardolog: Runtime error 2 at CARDS.SET (the set file was removed or replaced by another program)\n");
   if (c.newFile) {
     EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), replacement) << "the new file was written to";
   }

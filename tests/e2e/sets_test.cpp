@@ -158,7 +158,7 @@ TEST(RunTimeError, AMissingInfoFileEndsWithError2) {
   const std::string shown = "Runtime error 2 at open CARDS.INF";
   EXPECT_EQ(t.AltScreenAtLeave()->RowText(1), shown + std::string(80 - shown.size(), ' '))
       << t.AltScreenAtLeave()->Text();
-  EXPECT_EQ(ReadWhole(launch.stderrFile), shown + " (No such file or directory)\n");
+  EXPECT_EQ(ReadWhole(launch.stderrFile), "cardolog: " + shown + " (No such file or directory)\n");
 }
 
 // An info file that is a FIFO would hold the program in open() for good, deaf
@@ -182,7 +182,7 @@ TEST(RunTimeError, AnInfoFileThatIsAFifoEndsWithError5AtOnce) {
   ASSERT_TRUE(t.AltScreenAtLeave().has_value());
   EXPECT_EQ(t.AltScreenAtLeave()->RowText(1).rfind("Runtime error 5 at open CARDS.INF ", 0), 0u)
       << t.AltScreenAtLeave()->Text();
-  EXPECT_EQ(ReadWhole(launch.stderrFile), "Runtime error 5 at open CARDS.INF\n");
+  EXPECT_EQ(ReadWhole(launch.stderrFile), "cardolog: Runtime error 5 at open CARDS.INF\n");
 }
 
 // A set whose name holds terminal controls (here: set the window title, ring
@@ -212,7 +212,7 @@ TEST(RunTimeError, AFileNameWithTerminalControlsNeverReachesTheTerminalRaw) {
       << t.AltScreenAtLeave()->Text();
 
   const std::string err = ReadWhole(launch.stderrFile);
-  EXPECT_EQ(err, "Runtime error 2 at open \\033]0;pwned\\a\\033[31mX.INF (No such file or directory)\n");
+  EXPECT_EQ(err, "cardolog: Runtime error 2 at open \\033]0;pwned\\a\\033[31mX.INF (No such file or directory)\n");
   EXPECT_EQ(err.find('\x1b'), std::string::npos);
   EXPECT_EQ(err.find('\a'), std::string::npos);
 }

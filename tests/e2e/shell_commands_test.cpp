@@ -72,12 +72,12 @@ TEST(ShellStatus, TheSetAtAGlance) {
 }
 
 // Each number in the forms the screens take, filed by their rule, written
-// through; the refused ones leave the file alone and make the status 3.
+// through; the refused ones leave the file alone and make the status 65.
 TEST(ShellAdd, NumbersAreFiledByTheScreensRule) {
   e2e::TempDir dir;
   WriteTestSet(dir.path);
   const Shell s = RunCommand(dir.path, "add T 1 '  1' +7 '$0A' 4 11 -1 1");
-  EXPECT_EQ(s.code, 3) << s.err;
+  EXPECT_EQ(s.code, 65) << s.err;
   EXPECT_EQ(s.out,
             "1         FILE into set #1\n"
             "  1       FILE into set #2\n"
@@ -148,19 +148,29 @@ TEST(ShellPrintAndExport, TheBytesTheScreensWrite) {
   EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.TXT"), exported) << "the command wrote the export file";
 }
 
-// A set the program has open is refused with status 4; its file stays.
-TEST(ShellCommands, ASetOpenInTheProgramIsRefused) {
+// While the program has the set open, add is refused with status 75 and
+// leaves the file alone; status, print and export read it without the lock,
+// and say what they say of it when nobody has it open.
+TEST(ShellCommands, ASetOpenInTheProgramIsReadButNotWritten) {
   e2e::Session session;
   PtyTerminal& t = *session.term;
+  const std::vector<std::string> readers = {"status CARDS", "export CARDS", "print inventory CARDS"};
+  std::vector<Shell> alone;
+  for (const std::string& args : readers) alone.push_back(RunCommand(session.dir.path, args));
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   const std::string before = ReadFile(session.dir.path + "/CARDS.SET");
-  for (const char* args : {"add CARDS 3", "status CARDS", "export CARDS", "print inventory CARDS"}) {
-    SCOPED_TRACE(args);
-    const Shell s = RunCommand(session.dir.path, args);
-    EXPECT_EQ(s.code, 4);
-    EXPECT_EQ(s.out, "");
-    EXPECT_EQ(s.err, "cardolog: CARDS.SET is open in another CARDOLOG; close it there first\n");
+  const Shell add = RunCommand(session.dir.path, "add CARDS 3");
+  EXPECT_EQ(add.code, 75);
+  EXPECT_EQ(add.out, "");
+  EXPECT_EQ(add.err, "cardolog: CARDS.SET is open in another CARDOLOG; close it there first\n");
+  for (std::size_t i = 0; i < readers.size(); ++i) {
+    SCOPED_TRACE(readers[i]);
+    const Shell s = RunCommand(session.dir.path, readers[i]);
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.err, "");
+    EXPECT_FALSE(s.out.empty());
+    EXPECT_EQ(s.out, alone[i].out);
   }
   EXPECT_EQ(ReadFile(session.dir.path + "/CARDS.SET"), before);
 }
@@ -179,11 +189,13 @@ TEST(ShellCommands, ErrorsAndUsage) {
   const Case cases[] = {
       {"status NOINFO", 2, "cardolog: Runtime error 2 at open NOINFO.INF (No such file or directory)\n"},
       {"add NOPE 1", 2, "cardolog: Runtime error 2 at open NOPE.SET (No such file or directory)\n"},
-      {"print T", 2, "cardolog: print takes inventory or missing, and a set\n"},
-      {"print everything T", 2, "cardolog: print takes inventory or missing, and a set\n"},
-      {"status", 2, "cardolog: status takes one set\n"},
-      {"export T T", 2, "cardolog: export takes one set\n"},
-      {"add", 2, "cardolog: add takes a set"},
+      {"print T", 64, "cardolog: print takes inventory or missing, and a set\n"},
+      {"print everything T", 64, "cardolog: print takes inventory or missing, and a set\n"},
+      {"status T T", 64, "cardolog: status takes one set, or none for every set\n"},
+      {"export T T", 64, "cardolog: export takes one set\n"},
+      {"add", 64, "cardolog: add takes a set"},
+      {"status --verbose T", 64, "cardolog: status: unknown option '--verbose'\n"},
+      {"add T 1 --all", 64, "cardolog: add: unknown option '--all'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ Trace ReadTrace(const std::string& path) {
   bool lastPollWaited = false;
   for (std::string line; std::getline(in, line);) {
     const bool onSet = Has(line, "/CARDS.SET>");
-    if (Has(line, "write(") && onSet && !Has(line, "= -1")) {
+    if ((Has(line, "write(") || Has(line, "pwrite64(")) && onSet && !Has(line, "= -1")) {
       ++trace.setWrites;
       dirty = true;
     } else if (Has(line, "fdatasync(") && onSet) {
@@ -97,6 +98,24 @@ int FiledRows(const PtyTerminal& t) {
   return rows;
 }
 
+// CARDOLOG under strace, in Add Cards.
+struct TracedAddCards {
+  e2e::TempDir traceDir;
+  std::string tracePath = traceDir.path + "/trace";
+  std::unique_ptr<e2e::Session> session;
+  pid_t program = 0;
+
+  void Open() {
+    e2e::Launch launch;
+    launch.wrapper = {kStrace, "-y", "-o", tracePath, "-e", "trace=read,write,pwrite64,fdatasync,poll"};
+    session = std::make_unique<e2e::Session>(launch);
+    std::string why;
+    ASSERT_TRUE(e2e::OpenAddCards(*session->term, &why, 10000)) << why;
+    program = TracedChild(session->term->Pid());
+    ASSERT_NE(program, 0);
+  }
+};
+
 // A card typed as a person types it: the next key comes only once its
 // verdict shows and the program waits for that key.
 void TypeCard(PtyTerminal& t, pid_t program, const std::string& card) {
@@ -113,18 +132,11 @@ void TypeCard(PtyTerminal& t, pid_t program, const std::string& card) {
 TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   const std::string trouble = StraceTrouble();
   if (!trouble.empty()) GTEST_SKIP() << trouble;
-  e2e::TempDir traceDir;
-  const std::string tracePath = traceDir.path + "/trace";
-  e2e::Launch launch;
-  launch.wrapper = {kStrace, "-y", "-o", tracePath, "-e", "trace=read,write,pwrite64,fdatasync,poll"};
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
-  t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
-  const pid_t program = TracedChild(t.Pid());
-  ASSERT_NE(program, 0);
+  TracedAddCards traced;
+  ASSERT_NO_FATAL_FAILURE(traced.Open());
+  PtyTerminal& t = *traced.session->term;
+  const pid_t program = traced.program;
+  const std::string& tracePath = traced.tracePath;
   for (const std::string card : {"4", "7", "4"}) TypeCard(t, program, card);
   // 1000 numbers pasted at once, 5000 bytes, more than one read of the
   // terminal takes: cards 1 to 9 over and over, then card 10 only, so that
@@ -138,7 +150,7 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   t.SendBytes(paste);
   const auto filed = [&] {
     int sum = 0;
-    for (const int count : e2e::Counts(session.dir.path + "/CARDS.SET")) sum += count;
+    for (const int count : e2e::Counts(traced.session->dir.path + "/CARDS.SET")) sum += count;
     return sum;
   };
   ASSERT_TRUE(t.WaitUntil([&] { return filed() == 20 && WaitsForAKey(program); }, 20000)) << t.ScreenText();
@@ -153,6 +165,28 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   // One sync for each card typed on its own, one for the whole paste.
   EXPECT_EQ(trace.setSyncs, 3 + 1);
   std::printf("set-file writes %ld, syncs %ld (3 cards typed, 1000 pasted)\n", trace.setWrites, trace.setSyncs);
+}
+
+// A mouse report that comes in the same read as a card's Enter is no key:
+// the program waits for the next key all the same, so it syncs first.
+TEST(Durability, AMouseReportAfterACardsEnterDoesNotSpareTheSync) {
+  const std::string trouble = StraceTrouble();
+  if (!trouble.empty()) GTEST_SKIP() << trouble;
+  TracedAddCards traced;
+  ASSERT_NO_FATAL_FAILURE(traced.Open());
+  PtyTerminal& t = *traced.session->term;
+  const pid_t program = traced.program;
+  const std::string& tracePath = traced.tracePath;
+  t.SendBytes("4\r\x1b[<0;40;12M\x1b[<0;40;12m");
+  ASSERT_TRUE(t.WaitUntil([&] { return FiledRows(t) == 1 && WaitsForAKey(program); }, 10000)) << t.ScreenText();
+  t.SendSignal(SIGKILL);
+  ASSERT_TRUE(t.WaitForExit(10000).has_value());
+
+  const Trace trace = ReadTrace(tracePath);
+  EXPECT_EQ(trace.setWrites, 1);
+  EXPECT_EQ(trace.setSyncs, 1);
+  EXPECT_TRUE(trace.unsyncedWaits.empty())
+      << "waited for a key with a card not synced:\n" << trace.unsyncedWaits.front();
 }
 
 }  // namespace

@@ -95,9 +95,7 @@ TEST(RawKeys, AddCardsFilesExactlyTheNumbersTyped) {
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
   std::string why;
-  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
-  t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
   std::vector<int> wanted(201, 0);
   for (std::size_t i = 0; i < kRawKeys.size(); ++i) {
     const int card = 100 + static_cast<int>(i);
@@ -180,10 +178,140 @@ TEST(Terminals, WithoutCursorAddressingRefusedWithOneLine) {
     const auto status = t.WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 2);
+    EXPECT_EQ(status->code, 69);
     EXPECT_NE(t.FindRow(std::string("cardolog: cannot use this terminal (TERM=") + term + ")"), 0) << t.ScreenText();
     EXPECT_EQ(t.FindRow("\x1b"), 0);
   }
 }
+
+// Bytes of one key in several reads, 100 ms apart, as over a slow link.
+void SendSlowly(PtyTerminal& t, const std::vector<std::string>& parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) t.WaitUntil([] { return false; }, 100);  // the gap itself, pumping the output meanwhile
+    t.SendBytes(parts[i]);
+  }
+}
+
+struct SplitKey {
+  const char* name;
+  std::string escDelay;  // empty: unset
+  std::vector<std::string> parts;
+};
+
+const SplitKey kSplitDown[] = {
+    {"AfterTheBracket", "", {"\x1b[", "B"}},
+    {"AfterTheBracketSs3", "", {"\x1bO", "B"}},
+    {"EveryByteWithEscdelay300", "300", {"\x1b", "[", "B"}},
+};
+
+class SplitSequence : public ::testing::TestWithParam<SplitKey> {};
+
+// ESC [ B split over a slow link is Down: the bar moves and the program stays.
+TEST_P(SplitSequence, IsOneKeyInTheMainMenu) {
+  e2e::Launch launch;
+  if (!GetParam().escDelay.empty()) launch.env = {{"ESCDELAY", GetParam().escDelay}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  SendSlowly(t, GetParam().parts);
+  ASSERT_TRUE(t.WaitUntil([&] { return BarRow(t) == kFirstItemRow + 1; })) << t.ScreenText();
+  ASSERT_TRUE(t.PumpUntilQuiet(100));
+  EXPECT_FALSE(t.WaitForExit(0).has_value()) << "the program ended";
+  EXPECT_EQ(t.FindRow("Thank you"), 0) << t.ScreenText();
+}
+
+// "1", a split Up, "2", Enter: card 12, not card 0 nor 2.
+TEST_P(SplitSequence, LeavesTheDigitsAroundItInAddCards) {
+  e2e::Launch launch;
+  launch.cards = 20;
+  if (!GetParam().escDelay.empty()) launch.env = {{"ESCDELAY", GetParam().escDelay}};
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+  std::vector<std::string> parts = GetParam().parts;
+  parts.back() = "A";
+  parts.front() = "1" + parts.front();
+  parts.push_back("2\r");
+  SendSlowly(t, parts);
+  const std::string set = session.dir.path + "/CARDS.SET";
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[12] == 1; })) << t.ScreenText();
+  t.SendBytes("X\r");
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  std::vector<int> wanted(21, 0);
+  wanted[12] = 1;
+  EXPECT_EQ(e2e::Counts(set), wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowLink, SplitSequence, ::testing::ValuesIn(kSplitDown),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A list pasted into Add Cards with CR LF line ends and an empty line: the
+// file holds exactly the numbers pasted, and no card 0.
+TEST(BracketedPaste, AListWithCrLfFilesExactlyThePastedNumbers) {
+  e2e::Launch launch;
+  launch.cards = 20;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+  t.SendBytes("\x1b[200~3\r\n15\r\n\r\n7\r\r15\r\n\x1b[201~");
+  const std::string set = session.dir.path + "/CARDS.SET";
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[15] == 2; })) << t.ScreenText();
+  t.SendBytes("X\r");
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  std::vector<int> wanted(21, 0);
+  wanted[3] = wanted[7] = 1;
+  wanted[15] = 2;
+  EXPECT_EQ(e2e::Counts(set), wanted);
+}
+
+// The program asks for bracketed paste and gives it up on the way out.
+TEST(BracketedPaste, IsAskedForAndGivenUpOnTheWayOut) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  EXPECT_TRUE(t.BracketedPaste());
+  t.SendBytes("\x1b");
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(t.BracketedPaste());
+}
+
+struct ModifiedKey {
+  const char* name;
+  std::string bytes;
+  int exitCode;  // 0: Esc, which leaves with the farewell
+};
+
+class ExtendedKeyForms : public ::testing::TestWithParam<ModifiedKey> {};
+
+// A terminal left in the kitty keyboard protocol, or xterm with
+// modifyOtherKeys, still lets the user leave the menu and quit.
+TEST_P(ExtendedKeyForms, EscLeavesAndCtrlCQuits) {
+  e2e::Session session;
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.SendBytes(GetParam().bytes);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, GetParam().exitCode);
+  if (GetParam().exitCode == 0) {
+    ASSERT_TRUE(t.AltScreenAtLeave().has_value());
+    EXPECT_NE(t.AltScreenAtLeave()->FindRow("Thank you for using CARDOLOG!"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeyForms,
+                         ::testing::Values(ModifiedKey{"KittyEsc", "\x1b[27u", 0},
+                                           ModifiedKey{"KittyCtrlC", "\x1b[99;5u", 130},
+                                           ModifiedKey{"ModifyOtherKeysEsc", "\x1b[27;1;27~", 0},
+                                           ModifiedKey{"ModifyOtherKeysCtrlC", "\x1b[27;5;99~", 130},
+                                           ModifiedKey{"KittyCtrlBackslash", "\x1b[92;5u", 131}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

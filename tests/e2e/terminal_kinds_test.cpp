@@ -99,4 +99,36 @@ TEST(DefaultPace, ReachesTheSameMainScreenAndFarewell) {
   EXPECT_EQ(t.AltScreenAtLeave()->FindRow("Thank you for using CARDOLOG!"), 11) << t.AltScreenAtLeave()->Text();
 }
 
+// Terminals whose description has padding (vt100, vt102) or automatic
+// margins without the delayed wrap (ansi) show the main screen as
+// xterm-256color does: the same glyphs in every cell, no padding mark on
+// the screen, and the bottom-right cell as grey as the rest of the frame.
+TEST(OtherTerminals, ShowTheMainScreenAsXtermDoes) {
+  e2e::Session reference;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(*reference.term, &why)) << why;
+  ASSERT_TRUE(reference.term->PumpUntilQuiet(100));
+  const ptyterm::ScreenShot want = reference.term->Snapshot();
+  for (const char* term : {"vt100", "vt102", "ansi"}) {
+    SCOPED_TRACE(term);
+    e2e::Launch launch;
+    launch.env = {{"TERM", term}};
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+    ASSERT_TRUE(t.PumpUntilQuiet(100));
+    const ptyterm::ScreenShot got = t.Snapshot();
+    int wrong = 0;
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (got.CellAt(row, column).text != want.CellAt(row, column).text) ++wrong;
+    EXPECT_EQ(wrong, 0) << got.Text();
+    EXPECT_EQ(got.Text().find("$<"), std::string::npos) << got.Text();
+    if (std::string(term) == "ansi") {
+      EXPECT_EQ(got.CellAt(25, 80).bg, want.CellAt(25, 80).bg) << Describe(got.CellAt(25, 80));
+      EXPECT_EQ(got.CellAt(25, 79).bg, want.CellAt(25, 79).bg) << Describe(got.CellAt(25, 79));
+    }
+  }
+}
+
 }  // namespace

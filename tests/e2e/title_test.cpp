@@ -99,6 +99,30 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
+// Without a font or without the picture library (here a file of that name
+// that is no library, found first) the program starts at the file selector,
+// and the first key is the selector's.
+TEST(TitleSkipped, WhenAFontOrThePictureLibraryIsMissing) {
+  e2e::TempDir libraries;
+  e2e::WriteFile(libraries.path + "/libchafa.so.0", "not a library\n");
+  struct Case {
+    const char* what;
+    std::pair<std::string, std::string> env;
+  };
+  for (const Case& c : {Case{"no font", {"CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf"}},
+                        Case{"no picture library", {"LD_LIBRARY_PATH", libraries.path}}}) {
+    SCOPED_TRACE(c.what);
+    e2e::Launch launch;
+    launch.env = {c.env};
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
+    EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
+    t.PressKey(VTERM_KEY_ENTER);
+    ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+  }
+}
+
 struct FontCase {
   const char* name;
   const char* variable;
@@ -107,11 +131,11 @@ struct FontCase {
   std::string why;
 };
 
-class TitleSkipped : public ::testing::TestWithParam<FontCase> {};
+class UnreadableFont : public ::testing::TestWithParam<FontCase> {};
 
 // The run goes on without the title, and says after the end which font it
 // could not read and why, so that a user knows what to install.
-TEST_P(TitleSkipped, WhenAFontCannotBeReadAndSaysWhichAndWhyAfterTheEnd) {
+TEST_P(UnreadableFont, SkipsTheTitleAndSaysWhichFileAndWhyAfterTheEnd) {
   const FontCase& c = GetParam();
   e2e::TempDir logs;
   const std::string path = c.path[0] == '/' ? c.path : logs.path + "/" + c.path;
@@ -135,7 +159,7 @@ TEST_P(TitleSkipped, WhenAFontCannotBeReadAndSaysWhichAndWhyAfterTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fonts, TitleSkipped,
+    Fonts, UnreadableFont,
     ::testing::Values(
         FontCase{"GothicMissing", "CARDOLOG_GOTHIC_FONT", "/nonexistent/gothiceng.jhf", "",
                  "No such file or directory"},

@@ -5,9 +5,10 @@
 #include <iconv.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(Cp437, AgreesWithTheSystemConverterForPrintableBytes) {
     char* outp = out;
     size_t inLeft = 1, outLeft = sizeof out;
     ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<size_t>(-1)) << b;
-    EXPECT_EQ(std::string(out, outp), screendump::Utf8(cp437::ToUnicode(static_cast<uint8_t>(b))))
+    EXPECT_EQ(std::string(out, outp), utf8::Encode(cp437::ToUnicode(static_cast<uint8_t>(b))))
         << "byte " << b;
   }
   iconv_close(cd);
@@ -53,6 +54,26 @@ TEST(Cp437, TypedCharactersComeBackAsTheirBytes) {
     EXPECT_EQ(*back, b);
   }
   EXPECT_FALSE(cp437::FromUnicode(U'\u20AC').has_value());  // the euro sign is not in the code page
+}
+
+// A name on disk may hold the glyph of a control byte (U+263A is byte 1);
+// typing it gives nothing, since the keyboard gives those bytes as controls.
+TEST(Cp437, EveryGlyphBeyondAsciiComesBackAsItsByteButPicturesAreNotTyped) {
+  for (int b = 1; b < 256; ++b) {
+    const char32_t glyph = cp437::ToUnicode(static_cast<uint8_t>(b));
+    if (glyph < 0x80) continue;
+    EXPECT_EQ(cp437::ByteOfGlyph(glyph), std::optional<uint8_t>(static_cast<uint8_t>(b))) << b;
+  }
+  EXPECT_FALSE(cp437::ByteOfGlyph(U'A').has_value());
+  EXPECT_FALSE(cp437::ByteOfGlyph(U'\u20AC').has_value());
+  EXPECT_FALSE(cp437::FromUnicode(U'\u263A').has_value());
+  EXPECT_FALSE(cp437::FromUnicode(U'\u2302').has_value());
+}
+
+// A set's text and a typed name as UTF-8: ASCII, controls included, as it is.
+TEST(Cp437, TextBecomesUtf8WithAsciiAsItIs) {
+  EXPECT_EQ(cp437::ToUtf8("\x82t\x82 Set\x01\r\n\xC9\xCD"), "\xC3\xA9t\xC3\xA9 Set\x01\r\n\xE2\x95\x94\xE2\x95\x90");
+  EXPECT_EQ(cp437::ToUtf8(""), "");
 }
 
 TEST(Cp437, AsciiStandInsArePrintableAndKeepFramesReadable) {

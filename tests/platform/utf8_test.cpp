@@ -50,4 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Empty", "", std::nullopt, 0}),
     [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
+// One code point of each length, and each one decodes back to itself.
+TEST(Utf8Encode, EachLengthAndBack) {
+  EXPECT_EQ(utf8::Encode(U'A'), "A");
+  EXPECT_EQ(utf8::Encode(U'\u00E9'), "\xC3\xA9");
+  EXPECT_EQ(utf8::Encode(U'\u2554'), "\xE2\x95\x94");
+  EXPECT_EQ(utf8::Encode(U'\U0001F0A1'), "\xF0\x9F\x82\xA1");
+  for (char32_t ch : {U'A', U'\u00E9', U'\u2554', U'\U0001F0A1'}) {
+    const std::string bytes = utf8::Encode(ch);
+    std::size_t at = 0;
+    EXPECT_EQ(utf8::Decode(bytes, at), std::optional<char32_t>(ch));
+    EXPECT_EQ(at, bytes.size());
+  }
+}
+
 }  // namespace

@@ -55,6 +55,7 @@ TEST_F(ReportsTest, GridEntriesAreSeventeenWide) {
   EXPECT_EQ(GridEntry(999), "999" + std::string(14, ' '));
   EXPECT_EQ(GridEntry(1000), "1000" + std::string(13, ' '));
   EXPECT_EQ(GridEntry(32767), "32767" + std::string(12, ' '));
+  EXPECT_EQ(GridEntry(INT32_MAX), "2147483647" + std::string(7, ' '));
 }
 
 TEST_F(ReportsTest, TheWorkedExampleInventory) {

@@ -201,3 +201,30 @@ TEST_F(FileListTest, StartMachineEmptiesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The directory's sets for the status, past the 255 the screens list, in
+// the order the selector sorts them.
+TEST(AllFileNames, EveryMatchInTheListsOrder) {
+  TempDir dir;
+  std::vector<std::string> expected;
+  for (int i = 299; i >= 0; --i) {
+    const std::string name = "S" + std::to_string(i) + ".SET";
+    WriteBytes(name, "");
+    expected.push_back(name);
+  }
+  WriteBytes("a.set", "");
+  WriteBytes("OTHER.INF", "");
+  expected.push_back("a.set");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(AllFileNames("*.set", 47), expected);
+
+  // The screens' list holds the first 255 of the same order.
+  ScanFiles("*.set", 47);
+  SortFileList();
+  ASSERT_EQ(FileCount, kMaxFiles);
+  for (int i = 1; i <= FileCount; ++i) EXPECT_EQ(FileList[i], expected[static_cast<std::size_t>(i - 1)]);
+}
+
+}  // namespace

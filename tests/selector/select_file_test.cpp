@@ -67,7 +67,7 @@ class SelectFileTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(SelectFileTest, PointerArithmetic) {
+TEST_F(SelectFileTest, ArrowKeysMoveThePointerAlongAndAcrossColumnsAndWrapAround) {
   struct Case {
     int names;
     std::vector<keyboard::PcKey> moves;

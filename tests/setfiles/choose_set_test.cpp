@@ -8,12 +8,12 @@
 
 #include "platform/pc/keys.h"
 #include "app/main_menu.h"
-#include "system/menu_state.h"
+#include "app/main_menu_items.h"
+#include "ui/menu_state.h"
 #include "golden.h"
 #include "held_elsewhere.h"
 #include "machine.h"
 #include "open_test_set.h"
-#include "platform/program.h"
 #include "platform/pc/video.h"
 #include "setfiles/create_set.h"
 #include "setfiles/open_set.h"
@@ -112,17 +112,22 @@ TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
   EXPECT_EQ(FullName, "\x82t\x82 cards");
 }
 
-TEST_F(ChooseSetTest, F2AtStartUpThenNoEndsWithExitCodeOne) {
+TEST_F(ChooseSetTest, F2AtStartUpThenNoLeavesNoSet) {
   StartMachine();
   MakeSet("ALPHA", 10);
   TypeExtended(F2);
   TypeKey(Plain('n'));
-  try {
-    ChooseSet();
-    FAIL() << "the program should have ended";
-  } catch (const program::ProgramEnd& end) {
-    EXPECT_EQ(end.code, 1);
-  }
+  EXPECT_EQ(ChooseSet(), SetChoice::NoSetAtStartUp);
+  EXPECT_FALSE(IsSetOpen());
+  EXPECT_EQ(WindowDepth, 0) << "the start screen is closed";
+}
+
+TEST_F(ChooseSetTest, F2AtStartUpThenNoEndsTheProgramWithExitCodeOne) {
+  StartMachine();
+  MakeSet("ALPHA", 10);
+  TypeExtended(F2);
+  TypeKey(Plain('n'));
+  EXPECT_EQ(RunProgramToEnd(), 1);
   EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
   EXPECT_TRUE(video::CursorVisible());
   EXPECT_FALSE(IsSetOpen());
@@ -152,7 +157,7 @@ TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
   } catch (const screenless::KeysExhausted&) {
   }
   TypeExtended(F2);
-  ChooseSet();
+  RunMainMenuItem(6);
   EXPECT_EQ(SelectStatus, 3);
   EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(TotalCards, 10);

@@ -5,7 +5,7 @@
 // HangUp or the destructor; the child is reaped exactly once.
 #include "pty_terminal.h"
 
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -64,6 +64,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
+// As long as kLeaveAltScreen, so that the bytes kept between reads find them too.
+constexpr std::string_view kPasteOn = "\x1b[?2004h", kPasteOff = "\x1b[?2004l";
 
 }  // namespace
 
@@ -188,6 +190,10 @@ void PtyTerminal::Feed(const char* bytes, std::size_t len) {
     if (altScreen_) altAtLeave_ = Snapshot();
   }
   vterm_input_write(vt_, bytes + written, len - written);
+  // libvterm keeps bracketed paste to itself: the last of the two sequences decides.
+  const std::size_t on = window.rfind(kPasteOn), off = window.rfind(kPasteOff);
+  if (on != std::string::npos || off != std::string::npos)
+    bracketedPaste_ = off == std::string::npos || (on != std::string::npos && on > off);
   const std::size_t keep = std::min(window.size(), kLeaveAltScreen.size() - 1);
   fedTail_ = window.substr(window.size() - keep);
 }
@@ -336,7 +342,7 @@ Cell PtyTerminal::CellAt(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return cell;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
   if (raw.chars[0] != 0 && raw.chars[0] != static_cast<uint32_t>(-1)) cell.ch = raw.chars[0];
-  cell.text = screendump::Utf8(cell.ch);
+  cell.text = utf8::Encode(cell.ch);
   cell.fg = ColourIndex(raw.fg, true);
   cell.bg = ColourIndex(raw.bg, false);
   cell.bold = raw.attrs.bold;
@@ -384,6 +390,22 @@ void PtyTerminal::SendBytes(std::string_view bytes) { WriteAll(bytes.data(), byt
 
 void PtyTerminal::SendSignal(int signal) {
   if (!status_) kill(pid_, signal);
+}
+
+void PtyTerminal::StopOutput(bool stopped) {
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pty's terminal side");
+  tcflow(fd, stopped ? TCOOFF : TCOON);
+  close(fd);
+}
+
+termios PtyTerminal::Modes() const {
+  termios modes{};
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pty's terminal side");
+  tcgetattr(fd, &modes);
+  close(fd);
+  return modes;
 }
 
 void PtyTerminal::HangUp() {

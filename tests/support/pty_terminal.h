@@ -6,6 +6,7 @@
 // of hanging it.
 #pragma once
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <cstddef>
@@ -114,6 +115,8 @@ class PtyTerminal {
   // Whether the program has asked the terminal for mouse reports now, and ever.
   bool MouseReports() const { return mouseReports_; }
   bool MouseEverOn() const { return mouseEverOn_; }
+  // Whether the program has asked for bracketed paste now.
+  bool BracketedPaste() const { return bracketedPaste_; }
   // A mouse report in the SGR form (what xterm sends in mode 1006), for a
   // cell from 1: button 0 left, 2 right, 64/65 the wheel.
   void Click(int row, int column, int button = 0, bool press = true);
@@ -131,6 +134,12 @@ class PtyTerminal {
   void HangUp();
   // Resizes the terminal and the pty; the kernel sends the program SIGWINCH.
   void Resize(int rows, int columns);
+  // Stops or restarts the pty's output (tcflow), as a paused terminal, a
+  // terminal in copy mode or a stalled link does: the program's writes then
+  // block once the pty's buffer is full.
+  void StopOutput(bool stopped);
+  // The pty's modes as the program left them.
+  termios Modes() const;
 
   pid_t Pid() const { return pid_; }
   int Rows() const { return rows_; }
@@ -164,6 +173,7 @@ class PtyTerminal {
   bool cursorVisible_ = true;
   bool mouseReports_ = false;
   bool mouseEverOn_ = false;
+  bool bracketedPaste_ = false;
   std::optional<ScreenShot> altAtLeave_;
   std::string fedTail_;  // the last bytes fed, to find a leave sequence split by reads
 };

@@ -7,11 +7,11 @@
 #include "platform/cp437.h"
 #include "platform/program.h"
 #include "platform/services/services.h"
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 #include "platform/pc/video.h"
 
 void StartMachine(const screenless::Options& options) {
-  platform::StartScreenless(options);
+  services::StartScreenless(options);
   ResetSystemState();
 }
 
@@ -38,7 +38,7 @@ std::string RowBytes(int row, int from, int to) {
 
 std::string RowText(int row) {
   std::string out;
-  for (int c = 1; c <= 80; ++c) out += screendump::Utf8(cp437::ToUnicode(CharAt(row, c)));
+  for (int c = 1; c <= 80; ++c) out += utf8::Encode(cp437::ToUnicode(CharAt(row, c)));
   return out;
 }
 

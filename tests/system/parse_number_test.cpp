@@ -69,7 +69,7 @@ const Case kCases[] = {
     {" $-1", 0, 3},
 };
 
-TEST(ParseNumber, EdgeCaseTable) {
+TEST(ParseNumber, GivesTheValueOrThePositionOfTheFirstCharacterItRefuses) {
   for (const Case& c : kCases) {
     ParseError = -99;
     EXPECT_EQ(ParseNumber(c.text), c.result) << "text \"" << c.text << "\"";

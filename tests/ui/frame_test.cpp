@@ -3,6 +3,9 @@
 // FrameChars, all in the given attribute; nothing for a side below 2.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "machine.h"
 #include "screen_cells.h"
 #include "ui/frame.h"
@@ -23,17 +26,36 @@ uint8_t ExpectedFrameChar(int style, int row, int column, int height, int width,
   return ' ';
 }
 
-TEST(FrameChars, HoldsTheSixStyles) {
-  const std::array<std::array<uint8_t, 8>, 6> expected = {{
-      {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
-      {0xDA, 0xC4, 0xBF, 0xB3, 0xB3, 0xC0, 0xC4, 0xD9},
-      {0xC9, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC},
-      {0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD},
-      {0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE},
-      {0x11, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC},
-  }};
-  EXPECT_EQ(FrameChars, expected);
+// What each style looks like on the screen: a 3 x 3 box, read back as the
+// glyphs shown.
+struct StyleCase {
+  const char* name;
+  int style;
+  const char* rows[3];
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameStyle : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(FrameStyle, DrawsItsLines) {
+  const StyleCase& c = GetParam();
+  StartMachine();
+  FillPattern();
+  DrawFrame(2, 1, 3, 3, kAttr, c.style);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(RowText(2 + r).substr(0, std::string(c.rows[r]).size()), c.rows[r]) << "row " << r;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameStyle,
+    ::testing::Values(StyleCase{"Blank", 0, {"   ", "   ", "   "}},
+                      StyleCase{"Single", 1, {"┌─┐", "│ │", "└─┘"}},
+                      StyleCase{"Double", 2, {"╔═╗", "║ ║", "╚═╝"}},
+                      StyleCase{"DoubleSides", 3, {"╓─╖", "║ ║", "╙─╜"}},
+                      StyleCase{"DoubleTopAndBottom", 4, {"╒═╕", "│ │", "╘═╛"}},
+                      StyleCase{"DoubleWithTheCloseMark", 5, {"◄═╗", "║ ║", "╚═╝"}},
+                      StyleCase{"OutsideTheStylesIsSingle", 9, {"┌─┐", "│ │", "└─┘"}}),
+    [](const ::testing::TestParamInfo<StyleCase>& param) { return std::string(param.param.name); });
 
 TEST(DrawFrame, EveryStyleAndSizeCoversExactlyItsBox) {
   const Area sizes[] = {{5, 10, 4, 6}, {2, 3, 2, 2}, {7, 30, 2, 9}, {8, 50, 6, 2}, {1, 1, 25, 80}};

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor.h"
 #include "platform/files/dos_errors.h"
 #include "platform/files/file_names.h"
 #include "platform/files/known_names.h"
@@ -69,14 +70,9 @@ void CheckWritable(std::string_view name, std::string_view operation) {
 }
 
 void WriteAll(int fd, std::string_view bytes, std::string_view name) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && program::RetryAfter(errno)) continue;
-    if (n < 0) FailErrno(errno, "write", name);
-    if (n == 0) Fail(kDiskWriteError, "write", name);
-    done += static_cast<std::size_t>(n);
-  }
+  const int err = descriptor::WriteAll(fd, bytes);
+  if (err == descriptor::kNothingTaken) Fail(kDiskWriteError, "write", name);
+  if (err != 0) FailErrno(err, "write", name);
 }
 
 int SyncData(int fd) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace filename {
+namespace file_name_text {
 
 // The screen bytes for a name: a valid UTF-8 name whose every character has
 // a code page 437 glyph becomes those glyphs, one byte per character (ASCII,
@@ -23,4 +23,4 @@ std::string Shown(std::string_view name);
 // typed text back.
 std::string FromTyped(std::string_view typed);
 
-}  // namespace filename
+}  // namespace file_name_text

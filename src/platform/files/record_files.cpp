@@ -102,11 +102,24 @@ Naming StillNamed(const OpenRecordFile& entry) {
 // Enough for any run of renames another program could make meanwhile.
 constexpr int kOpenAttempts = 10;
 
+int LockWholeFile(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end, wherever the end comes to be
+  return fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 0 : errno;
+}
+
+LockCall lock_call = LockWholeFile;
+
 }  // namespace
 
 bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
 
 void OpenExisting(RecordFile& f, std::string_view name) { Attach(f, name, O_RDWR, "open", false); }
+
+void OpenForReading(RecordFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
 
 // A lock taken on a file that has just lost its name to another would guard
 // nothing: the name is opened again until it means the locked file.
@@ -148,14 +161,10 @@ void CreateLocked(RecordFile& f, std::string_view name) {
 // from network file systems whose lock service is not there.
 LockResult TryLock(RecordFile& f) {
   RequireOpen(f, "lock");
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  whole.l_start = 0;
-  whole.l_len = 0;  // to the end, wherever the end comes to be
   for (;;) {
-    if (fcntl(f.fd, F_OFD_SETLK, &whole) == 0) return LockResult::Held;
-    switch (errno) {
+    const int err = lock_call(f.fd);
+    if (err == 0) return LockResult::Held;
+    switch (err) {
       case EINTR:
         program::CheckSignals();
         continue;
@@ -167,10 +176,12 @@ LockResult TryLock(RecordFile& f) {
       case EOPNOTSUPP:
         return LockResult::NoLocks;
       default:
-        FailErrno(errno, "lock", f.name);
+        FailErrno(err, "lock", f.name);
     }
   }
 }
+
+void UseLockCall(LockCall call) { lock_call = call != nullptr ? call : LockWholeFile; }
 
 int32_t SizeInRecords(RecordFile& f) {
   RequireOpen(f, "size");
@@ -221,23 +232,53 @@ void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records) {
     records[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
 }
 
-void WriteRecord(RecordFile& f, int16_t value) {
-  RequireOpen(f, "write");
-  const auto bits = static_cast<uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+int16_t ReadRecordAt(RecordFile& f, int32_t record) {
+  int16_t value = 0;
+  ReadRecords(f, record, std::span<int16_t>(&value, 1));
+  return value;
+}
+
+namespace {
+
+// Before every write. A record written to a file that no longer has its name
+// would be shown as filed and be in no file the user sees. Marked before the
+// write: a write that fails half-way has changed the file too.
+void MarkWritten(const RecordFile& f) {
   OpenRecordFile* entry = Entry(f.fd);
   if (entry == nullptr) {
     Track(f, false, f.name);
     entry = Entry(f.fd);
   }
   entry->name = f.name;
-  // A record written to a file that no longer has its name would be shown as
-  // filed and be in no file the user sees.
   if (StillNamed(*entry) == Naming::Gone)
     program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
-  // Marked before the write: a write that fails half-way has changed the file too.
   entry->changed = true;
+}
+
+}  // namespace
+
+void WriteRecord(RecordFile& f, int16_t value) {
+  RequireOpen(f, "write");
+  const auto bits = static_cast<uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  MarkWritten(f);
   WriteAll(f.fd, std::string_view(bytes, 2), f.name);
+}
+
+void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
+  RequireOpen(f, "seek");
+  if (record < 0) Fail(kSeekError, "seek", f.name);
+  const auto bits = static_cast<uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  MarkWritten(f);
+  std::size_t done = 0;
+  while (done < 2) {
+    const ssize_t n = pwrite(f.fd, bytes + done, 2 - done, static_cast<off_t>(record) * 2 + static_cast<off_t>(done));
+    if (n < 0 && program::RetryAfter(errno)) continue;
+    if (n < 0) FailErrno(errno, "write", f.name);
+    if (n == 0) Fail(kDiskWriteError, "write", f.name);
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 bool WrittenSinceSync(const RecordFile& f) {

@@ -2,8 +2,8 @@
 // Files of 2-byte records: 16-bit signed values, low byte first, record n at
 // byte 2 × n. There is no buffering: every write goes to the operating system
 // at once, so a record shown as written survives the program being killed.
-// Durability against a power cut comes from SyncWrittenFiles, which the
-// keyboard calls before it waits for a key, from Flush and from Close.
+// Durability against a power cut comes from SyncWrittenFiles, which runs
+// before the program waits for a key (see services), from Flush and Close.
 //
 // One writer per file: OpenLocked and CreateLocked hold an exclusive lock on
 // the whole file for as long as it stays open. The lock belongs to the open
@@ -36,6 +36,10 @@ enum class LockResult {
 bool IsOpen(const RecordFile& f);
 // Read and write, standing at record 0. An open f is closed first.
 void OpenExisting(RecordFile& f, std::string_view name);
+// Read only and without a lock, standing at record 0: for a reader, who sees
+// each record whole and a replaced file either old or new. An open f is
+// closed first.
+void OpenForReading(RecordFile& f, std::string_view name);
 // OpenExisting and TryLock. False, with f closed again, when another open
 // file holds the lock; true when f holds it, or the file system has no locks.
 bool OpenLocked(RecordFile& f, std::string_view name);
@@ -46,6 +50,12 @@ void Create(RecordFile& f, std::string_view name);
 void CreateLocked(RecordFile& f, std::string_view name);
 // An exclusive lock over the whole file, however it grows, until f is closed.
 LockResult TryLock(RecordFile& f);
+// The system call TryLock makes: 0 when the lock is taken, else the errno
+// that fcntl(F_OFD_SETLK) gives. A test puts one of its own in place to be
+// a file system that locks otherwise; nullptr (and the services' reset)
+// brings back the real one.
+using LockCall = int (*)(int fd);
+void UseLockCall(LockCall call);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros
@@ -57,6 +67,10 @@ int16_t ReadRecord(RecordFile& f);
 // program has removed it or put another file in its place, nothing is
 // written and that is run-time error 2 at f's name.
 void WriteRecord(RecordFile& f, int16_t value);
+// Record n, read or written in one positioned call (the file position is
+// left as it was); errors as Seek and ReadRecord or WriteRecord give them.
+int16_t ReadRecordAt(RecordFile& f, int32_t record);
+void WriteRecordAt(RecordFile& f, int32_t record, int16_t value);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.

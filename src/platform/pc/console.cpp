@@ -61,7 +61,7 @@ void PutGlyph(uint8_t ch) {
 void Put(uint8_t ch) {
   switch (ch) {
     case 7:
-      platform::CurrentBackend().Beep();
+      backend::Current().Beep();
       return;
     case 8:
       if (state.x > state.window.x1) --state.x;

@@ -28,7 +28,7 @@ struct DisplayState {
 DisplayState state;
 
 void ShowFrame() {
-  platform::Backend& backend = platform::CurrentBackend();
+  backend::Backend& backend = backend::Current();
   backend.Present();
   state.lastFrameNs = state.virtualNs;
   state.lastShown = Clock::now();
@@ -44,7 +44,7 @@ void BeginBurst() {
   state.burstStart = Clock::now();
   // At full speed the first frame of a burst waits its 1/60 s like the
   // others: a burst that ends sooner goes out whole at the next key wait.
-  if (!platform::CurrentBackend().Paced()) state.lastShown = state.burstStart;
+  if (!backend::Current().Paced()) state.lastShown = state.burstStart;
   state.burstStartNs = state.virtualNs;
   state.lastFrameNs = state.virtualNs;
 }
@@ -56,7 +56,7 @@ void CellTransferred() {
   state.virtualNs += kRetraceNs;
   if (state.virtualNs - state.lastFrameNs >= kFrameNs) {
     program::CheckSignals();
-    platform::Backend& backend = platform::CurrentBackend();
+    backend::Backend& backend = backend::Current();
     // At full speed a person sees the screen when it waits for a key, and
     // long work shows its progress at most 60 times a second of real time.
     if (!backend.Paced() && backend.Live() && Clock::now() - state.lastShown < std::chrono::nanoseconds(kFrameNs)) {
@@ -80,17 +80,17 @@ void AllowInterrupts() {
 
 void Present() {
   program::CheckSignals();
-  platform::CurrentBackend().Present();
+  backend::Current().Present();
   state.lastShown = Clock::now();
   state.frameDue = false;
   state.idle = true;
 }
 
 void Touched() {
-  if (!platform::CurrentBackend().Live()) return;
-  if (state.idle && !platform::CurrentBackend().Paced()) BeginBurst();
+  if (!backend::Current().Live()) return;
+  if (state.idle && !backend::Current().Paced()) BeginBurst();
   if (Clock::now() - state.lastShown >= std::chrono::nanoseconds(kFrameNs)) {
-    platform::CurrentBackend().Present();
+    backend::Current().Present();
     state.lastShown = Clock::now();
   }
 }

@@ -31,9 +31,9 @@ constexpr double kGothicUnitsPerSize = 6.0;
 struct GraphicsState {
   bool started = false;
   bool showing = false;
-  Picture screen;
-  std::optional<psf::Font> bitmapFont;
-  std::optional<hershey::Font> gothicFont;
+  picture::Picture screen;
+  std::optional<psf_font::Font> bitmapFont;
+  std::optional<hershey_font::Font> gothicFont;
   int font = kDefaultFont;
   int size = 1;
 };
@@ -60,7 +60,7 @@ void Line(int x0, int y0, int x1, int y1) {
 
 // The text's characters are code page 437 bytes, as the original font had them.
 void DrawBitmapText(int x, int y, std::string_view text) {
-  const psf::Font& font = *state.bitmapFont;
+  const psf_font::Font& font = *state.bitmapFont;
   const int n = state.size;
   for (const char ch : text) {
     const auto glyph = font.GlyphFor(cp437::ToUnicode(static_cast<uint8_t>(ch)));
@@ -78,17 +78,17 @@ void DrawBitmapText(int x, int y, std::string_view text) {
 double GothicScale() { return state.size / kGothicUnitsPerSize; }
 
 void DrawGothicText(int x, int y, std::string_view text) {
-  const hershey::Font& font = *state.gothicFont;
+  const hershey_font::Font& font = *state.gothicFont;
   const double scale = GothicScale();
   const int top = font.CapitalTop();
   int penUnits = 0;  // whole font units, so rounding never drifts along the text
   for (const char ch : text) {
-    const hershey::Glyph* glyph = font.For(ch);
+    const hershey_font::Glyph* glyph = font.For(ch);
     if (glyph == nullptr) continue;
-    auto px = [&](const hershey::Point& p) {
+    auto px = [&](const hershey_font::Point& p) {
       return x + static_cast<int>(std::lround((penUnits + p.x - glyph->left) * scale));
     };
-    auto py = [&](const hershey::Point& p) { return y + static_cast<int>(std::lround((p.y - top) * scale)); };
+    auto py = [&](const hershey_font::Point& p) { return y + static_cast<int>(std::lround((p.y - top) * scale)); };
     for (const auto& stroke : glyph->strokes) {
       if (stroke.size() == 1) state.screen.Set(px(stroke[0]), py(stroke[0]));
       for (std::size_t i = 1; i < stroke.size(); ++i)
@@ -98,11 +98,11 @@ void DrawGothicText(int x, int y, std::string_view text) {
   }
 }
 
-int GothicBottom(const hershey::Font& font) {
+int GothicBottom(const hershey_font::Font& font) {
   int bottom = font.CapitalTop();
   for (const auto& glyph : font.glyphs)
     for (const auto& stroke : glyph.strokes)
-      for (const hershey::Point& p : stroke) bottom = std::max(bottom, p.y);
+      for (const hershey_font::Point& p : stroke) bottom = std::max(bottom, p.y);
   return bottom;
 }
 
@@ -136,15 +136,15 @@ bool InitGraph(int driver, int mode, const std::string&) {
   if (driver != kCga || mode != kCgaHi) return false;
   if (state.started) return true;
   const std::string bitmapPath = BitmapFontPath();
-  auto bitmap = psf::Load(bitmapPath);
+  auto bitmap = psf_font::Load(bitmapPath);
   if (!bitmap) return FontUnreadable(bitmapPath, "a PSF console font");
   if (bitmap->width != kBitmapGlyph || bitmap->height != kBitmapGlyph)
     return FontUnreadable(bitmapPath, "an 8 x 8 font", true);
   const std::string gothicPath = GothicFontPath();
-  auto gothic = hershey::Load(gothicPath);
+  auto gothic = hershey_font::Load(gothicPath);
   if (!gothic) return FontUnreadable(gothicPath, "a Hershey font (.jhf)");
   state.screen.Clear();
-  if (!platform::CurrentBackend().ShowPicture(state.screen)) return false;
+  if (!backend::Current().ShowPicture(state.screen)) return false;
   state.bitmapFont = std::move(bitmap);
   state.gothicFont = std::move(gothic);
   state.font = kDefaultFont;
@@ -171,20 +171,20 @@ int TextWidth(std::string_view text) {
   if (state.font != kGothicFont || !state.gothicFont) return static_cast<int>(text.size()) * kBitmapGlyph * state.size;
   int units = 0;
   for (const char ch : text)
-    if (const hershey::Glyph* glyph = state.gothicFont->For(ch)) units += glyph->right - glyph->left;
+    if (const hershey_font::Glyph* glyph = state.gothicFont->For(ch)) units += glyph->right - glyph->left;
   return static_cast<int>(std::lround(units * GothicScale()));
 }
 
 int TextHeight(std::string_view) {
   if (state.font != kGothicFont || !state.gothicFont) return kBitmapGlyph * state.size;
-  const hershey::Font& font = *state.gothicFont;
+  const hershey_font::Font& font = *state.gothicFont;
   return static_cast<int>(std::ceil((GothicBottom(font) - font.CapitalTop()) * GothicScale()));
 }
 
 void RestoreCrtMode() {
   if (!state.showing) return;
   state.showing = false;
-  platform::CurrentBackend().EndPicture();
+  backend::Current().EndPicture();
 }
 
 void CloseGraph() {
@@ -195,7 +195,7 @@ void CloseGraph() {
   state.started = false;
 }
 
-const Picture& Screen() { return state.screen; }
+const picture::Picture& Screen() { return state.screen; }
 bool GetPixel(int x, int y) { return state.screen.At(x, y); }
 
 void Reset() { state = GraphicsState{}; }

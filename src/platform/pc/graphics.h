@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace graphics {
 
@@ -44,7 +44,7 @@ void RestoreCrtMode();
 // Releases the fonts and the picture.
 void CloseGraph();
 
-const Picture& Screen();
+const picture::Picture& Screen();
 bool GetPixel(int x, int y);
 
 std::string BitmapFontPath();

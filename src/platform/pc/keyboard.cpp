@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The buffer holds whole keystrokes; `pending` is the scan code half of an
-// extended key already handed out by one of the readers. Before the program
-// blocks for a key, every record written since its last sync goes to the
-// disk, so a card filed before the wait survives a power cut; the screen is
-// shown after that. Keys typed ahead (already buffered, or waiting on the
-// terminal) are taken without that pause, so a pasted list costs one sync.
+// extended key already handed out by one of the readers.
 #include "platform/pc/keyboard.h"
 
 #include <deque>
 #include <optional>
 
 #include "platform/backend.h"
-#include "platform/pc/display.h"
-#include "platform/files/record_files.h"
 
 namespace keyboard {
 namespace {
@@ -27,6 +21,7 @@ struct KeyboardState {
   std::deque<Entry> buffer;
   std::size_t keys = 0;  // of the entries, how many are keys
   std::optional<uint8_t> pending;
+  BeforeWaiting beforeWaiting = nullptr;
 };
 
 KeyboardState state;
@@ -54,11 +49,12 @@ uint8_t Read(uint8_t extendedMarker) {
   return TakeKey(extendedMarker);
 }
 
-// Before the program blocks: the written files to the disk, then the screen.
+// Before the program blocks. Only a key already buffered is sure to be read
+// without blocking: a mouse event may be passed over, so it does not count
+// as typed ahead.
 void BeforeBlocking() {
-  platform::CurrentBackend().FetchKeys(false);
-  if (!AnythingWaiting()) dosfile::SyncWrittenFiles();
-  display::Present();
+  backend::Current().FetchKeys(false);
+  if (state.beforeWaiting != nullptr) state.beforeWaiting(Waiting());
 }
 
 }  // namespace
@@ -72,20 +68,20 @@ void PushMouse(const MouseEvent& event) { state.buffer.push_back({true, {}, even
 
 bool KeyPressed() {
   if (Waiting()) return true;
-  platform::CurrentBackend().FetchKeys(false);
+  backend::Current().FetchKeys(false);
   return Waiting();
 }
 
 void WaitForKey() {
   if (Waiting()) return;
   BeforeBlocking();
-  while (!Waiting()) platform::CurrentBackend().FetchKeys(true);
+  while (!Waiting()) backend::Current().FetchKeys(true);
 }
 
 void WaitForInput() {
   if (AnythingWaiting()) return;
   BeforeBlocking();
-  while (!AnythingWaiting()) platform::CurrentBackend().FetchKeys(true);
+  while (!AnythingWaiting()) backend::Current().FetchKeys(true);
 }
 
 Input ReadInput() {
@@ -111,6 +107,8 @@ uint8_t ReadKeyOrClick() {
 uint8_t ReadKey() { return Read(0); }
 
 uint8_t ReadDeviceChar() { return Read(27); }
+
+void DoBeforeWaiting(BeforeWaiting hook) { state.beforeWaiting = hook; }
 
 void Reset() { state = KeyboardState{}; }
 

@@ -43,8 +43,8 @@ void PushMouse(const MouseEvent& event);
 
 // A key (or the second half of an extended key) is waiting. Does not block.
 bool KeyPressed();
-// Blocks until KeyPressed() would be true; before it blocks, the written
-// record files are synced (dosfile::SyncWrittenFiles).
+// Blocks until KeyPressed() would be true, calling the before-waiting hook
+// first.
 void WaitForKey();
 // Console read-key without echo: an extended key gives 0, its scan code waits for the next read.
 uint8_t ReadKey();
@@ -53,7 +53,7 @@ uint8_t ReadDeviceChar();
 // The readers above pass over mouse events: a click has no place in a typed
 // line or in a one-key question.
 
-// Blocks until a key or a mouse event is there (with the same sync first).
+// Blocks until a key or a mouse event is there (with the same hook first).
 void WaitForInput();
 // The next key (as ReadKey) or mouse event.
 Input ReadInput();
@@ -61,6 +61,12 @@ Input ReadInput();
 bool MouseWaiting();
 // ReadKey for the prompts that want any key: a left click is one too (kClickKey).
 uint8_t ReadKeyOrClick();
+
+// What is done once before the program waits for input that is not there
+// yet; typedAhead: keys or clicks are waiting on the terminal already, so
+// the wait will not block. The services install it; Reset removes it.
+using BeforeWaiting = void (*)(bool typedAhead);
+void DoBeforeWaiting(BeforeWaiting hook);
 
 void Reset();
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace hershey {
+namespace hershey_font {
 namespace {
 
 constexpr int kOrigin = 'R';
@@ -90,4 +90,4 @@ std::optional<Font> Load(const std::string& path) {
   return font;
 }
 
-}  // namespace hershey
+}  // namespace hershey_font

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace hershey {
+namespace hershey_font {
 
 struct Point {
   int x;
@@ -34,4 +34,4 @@ struct Font {
 // Nothing when the file is missing or an entry is malformed.
 std::optional<Font> Load(const std::string& path);
 
-}  // namespace hershey
+}  // namespace hershey_font

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 constexpr uint8_t kInk = 0xFF, kPaper = 0x00;
 
-std::vector<uint8_t> Rgb(const graphics::Picture& picture) {
+std::vector<uint8_t> Rgb(const picture::Picture& picture) {
   std::vector<uint8_t> rgb(picture.pixels.size() * 3);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i)
     rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = picture.pixels[i] ? kInk : kPaper;
@@ -50,14 +50,14 @@ std::string Base64(const std::vector<uint8_t>& data) {
 
 }  // namespace
 
-std::string Encode(const graphics::Picture& picture, int columns, int rows) {
+std::string Encode(const picture::Picture& picture, int columns, int rows) {
   const std::vector<uint8_t> compressed = Compress(Rgb(picture));
   if (compressed.empty()) return {};  // out of memory: no image rather than a broken one
   const std::string payload = Base64(compressed);
   // C=1: the image covers the screen's last row, and a cursor moved past it
   // could scroll the screen.
-  const std::string keys = "a=T,f=24,s=" + std::to_string(graphics::Picture::kWidth) +
-                           ",v=" + std::to_string(graphics::Picture::kHeight) + ",o=z,c=" +
+  const std::string keys = "a=T,f=24,s=" + std::to_string(picture::Picture::kWidth) +
+                           ",v=" + std::to_string(picture::Picture::kHeight) + ",o=z,c=" +
                            std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2,";
   std::string out;
   for (std::size_t at = 0; at < payload.size(); at += kChunk) {

@@ -6,12 +6,12 @@
 #pragma once
 #include <string>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace kitty_image {
 
 // The escape string that draws the picture from the cursor over columns x
 // rows cells; the terminal sends no reply and leaves the cursor where it is.
-std::string Encode(const graphics::Picture& picture, int columns, int rows);
+std::string Encode(const picture::Picture& picture, int columns, int rows);
 
 }  // namespace kitty_image

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The only file that knows libchafa. Chafa scales the 640 x 200 picture onto
+// The only file that knows libchafa, which it loads itself (kLibrary). Chafa scales the 640 x 200 picture onto
 // the canvas itself; 80 x 25 cells of 8 x 8 pixels take it one to one.
 // Kitty gets the picture itself (kitty_image), not chafa's rendering of it.
 // Every decision about the terminal comes from the envp passed in, never
@@ -7,6 +7,7 @@
 #include "platform/pictures/picture_cells.h"
 
 #include <chafa.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +18,69 @@
 namespace picture_cells {
 namespace {
 
+// libchafa (and glib and pcre2 with it) is loaded on the first picture, not
+// by every process: the shell commands and --version never draw one. Each
+// function is looked up by the name and the type its header gives it.
+#define CARDOLOG_CHAFA_FUNCTIONS \
+  X(chafa_canvas_config_new) \
+  X(chafa_canvas_config_set_bg_color) \
+  X(chafa_canvas_config_set_canvas_mode) \
+  X(chafa_canvas_config_set_cell_geometry) \
+  X(chafa_canvas_config_set_dither_mode) \
+  X(chafa_canvas_config_set_fg_color) \
+  X(chafa_canvas_config_set_geometry) \
+  X(chafa_canvas_config_set_pixel_mode) \
+  X(chafa_canvas_config_set_preprocessing_enabled) \
+  X(chafa_canvas_config_set_symbol_map) \
+  X(chafa_canvas_config_set_work_factor) \
+  X(chafa_canvas_config_unref) \
+  X(chafa_canvas_draw_all_pixels) \
+  X(chafa_canvas_get_char_at) \
+  X(chafa_canvas_new) \
+  X(chafa_canvas_print) \
+  X(chafa_canvas_unref) \
+  X(chafa_set_n_threads) \
+  X(chafa_symbol_map_add_by_range) \
+  X(chafa_symbol_map_add_by_tags) \
+  X(chafa_symbol_map_new) \
+  X(chafa_symbol_map_unref) \
+  X(chafa_term_db_detect) \
+  X(chafa_term_db_get_default) \
+  X(chafa_term_info_have_seq) \
+  X(chafa_term_info_unref) \
+  X(g_string_free) \
+
+struct Chafa {
+#define X(name) decltype(&::name) name = nullptr;
+  CARDOLOG_CHAFA_FUNCTIONS
+#undef X
+  bool loaded = false;
+};
+
+const Chafa& Lib() {
+  static const Chafa chafa = [] {
+    Chafa lib;
+    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return lib;
+    bool all = true;
+#define X(name)                                                          \
+  lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  all = all && lib.name != nullptr;
+    CARDOLOG_CHAFA_FUNCTIONS
+#undef X
+    lib.loaded = all;
+    if (!all) dlclose(handle);
+    return all ? lib : Chafa{};
+  }();
+  return chafa;
+}
+
+
 // One picture of 80 x 25 cells needs no pool of worker threads: one thread
 // keeps the program's memory and start-up small.
 void UseOneThread() {
   static const bool once = [] {
-    chafa_set_n_threads(1);
+    Lib().chafa_set_n_threads(1);
     return true;
   }();
   (void)once;
@@ -59,45 +118,45 @@ bool InMultiplexer(char** envp) {
 }
 
 void AddSymbols(ChafaSymbolMap* map, SymbolSet set) {
-  chafa_symbol_map_add_by_range(map, U' ', U' ');
+  Lib().chafa_symbol_map_add_by_range(map, U' ', U' ');
   switch (set) {
     case SymbolSet::Blocks:
-      chafa_symbol_map_add_by_range(map, 0x2580, 0x259F);
+      Lib().chafa_symbol_map_add_by_range(map, 0x2580, 0x259F);
       break;
     case SymbolSet::Cp437Blocks:
-      for (const gunichar ch : {0x2580, 0x2584, 0x2588, 0x258C, 0x2590}) chafa_symbol_map_add_by_range(map, ch, ch);
-      chafa_symbol_map_add_by_range(map, 0x2591, 0x2593);
+      for (const gunichar ch : {0x2580, 0x2584, 0x2588, 0x258C, 0x2590}) Lib().chafa_symbol_map_add_by_range(map, ch, ch);
+      Lib().chafa_symbol_map_add_by_range(map, 0x2591, 0x2593);
       break;
     case SymbolSet::Sextants:
       // By tags, as the picture has always been drawn with this set.
-      chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK |
+      Lib().chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK |
                                                                      CHAFA_SYMBOL_TAG_SEXTANT));
       break;
   }
 }
 
-ChafaCanvas* Draw(const graphics::Picture& picture, ChafaCanvasConfig* config, const Place& place) {
-  chafa_canvas_config_set_geometry(config, place.columns, place.rows);
-  chafa_canvas_config_set_fg_color(config, kInk);
-  chafa_canvas_config_set_bg_color(config, kPaper);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_work_factor(config, 1.0f);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
+ChafaCanvas* Draw(const picture::Picture& picture, ChafaCanvasConfig* config, const Place& place) {
+  Lib().chafa_canvas_config_set_geometry(config, place.columns, place.rows);
+  Lib().chafa_canvas_config_set_fg_color(config, kInk);
+  Lib().chafa_canvas_config_set_bg_color(config, kPaper);
+  Lib().chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  Lib().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  Lib().chafa_canvas_config_set_work_factor(config, 1.0f);
+  ChafaCanvas* canvas = Lib().chafa_canvas_new(config);
   std::vector<uint8_t> rgba(picture.pixels.size() * 4);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
     const uint8_t level = picture.pixels[i] ? 255 : 0;
     rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = level;
     rgba[i * 4 + 3] = 255;
   }
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), graphics::Picture::kWidth,
-                               graphics::Picture::kHeight, graphics::Picture::kWidth * 4);
+  Lib().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture::Picture::kWidth,
+                               picture::Picture::kHeight, picture::Picture::kWidth * 4);
   return canvas;
 }
 
 Pixels KindOf(ChafaTermInfo* info) {
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return Pixels::Kitty;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return Pixels::Sixel;
+  if (Lib().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) return Pixels::Kitty;
+  if (Lib().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return Pixels::Sixel;
   return Pixels::None;
 }
 
@@ -105,25 +164,27 @@ std::string CursorTo(const Place& place, int top, int left) {
   return "\x1b[" + std::to_string(top + place.top + 1) + ";" + std::to_string(left + place.left + 1) + "H";
 }
 
-std::string Sixels(const graphics::Picture& picture, char** envp, const Place& place, int cellWidth,
+std::string Sixels(const picture::Picture& picture, char** envp, const Place& place, int cellWidth,
                    int cellHeight) {
   char* noEnv[] = {nullptr};
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+  ChafaTermInfo* info = Lib().chafa_term_db_detect(Lib().chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
+  ChafaCanvasConfig* config = Lib().chafa_canvas_config_new();
+  Lib().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  Lib().chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+  Lib().chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
   ChafaCanvas* canvas = Draw(picture, config, place);
-  GString* printed = chafa_canvas_print(canvas, info);
+  GString* printed = Lib().chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  chafa_term_info_unref(info);
+  Lib().g_string_free(printed, TRUE);
+  Lib().chafa_canvas_unref(canvas);
+  Lib().chafa_canvas_config_unref(config);
+  Lib().chafa_term_info_unref(info);
   return out;
 }
 
 }  // namespace
+
+bool Available() { return Lib().loaded; }
 
 SymbolSet ChooseSymbolSet(char** envp) {
   // The Linux console's font has none of the sextants (nor the quadrants),
@@ -134,40 +195,39 @@ SymbolSet ChooseSymbolSet(char** envp) {
   return SymbolSet::Blocks;
 }
 
-Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set) {
+Symbols ToSymbols(const picture::Picture& picture, int rows, SymbolSet set) {
+  if (rows < 1 || !Available()) return {};
   UseOneThread();
-  if (rows < 1) return {};
   const Place place = Fit(rows);
-  ChafaSymbolMap* map = chafa_symbol_map_new();
+  ChafaSymbolMap* map = Lib().chafa_symbol_map_new();
   AddSymbols(map, set);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_symbol_map(config, map);
+  ChafaCanvasConfig* config = Lib().chafa_canvas_config_new();
+  Lib().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
+  Lib().chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  Lib().chafa_canvas_config_set_symbol_map(config, map);
   ChafaCanvas* canvas = Draw(picture, config, place);
   Symbols symbols(static_cast<std::size_t>(kColumns) * rows, U' ');
   for (int y = 0; y < place.rows; ++y)
     for (int x = 0; x < place.columns; ++x)
-      symbols[(place.top + y) * kColumns + place.left + x] = chafa_canvas_get_char_at(canvas, x, y);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  chafa_symbol_map_unref(map);
+      symbols[(place.top + y) * kColumns + place.left + x] = Lib().chafa_canvas_get_char_at(canvas, x, y);
+  Lib().chafa_canvas_unref(canvas);
+  Lib().chafa_canvas_config_unref(config);
+  Lib().chafa_symbol_map_unref(map);
   return symbols;
 }
 
 Pixels DetectPixels(char** envp) {
+  if (InMultiplexer(envp) || !Available()) return Pixels::None;
   UseOneThread();
-  if (InMultiplexer(envp)) return Pixels::None;
   char* noEnv[] = {nullptr};
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
+  ChafaTermInfo* info = Lib().chafa_term_db_detect(Lib().chafa_term_db_get_default(), envp != nullptr ? envp : noEnv);
   const Pixels kind = KindOf(info);
-  chafa_term_info_unref(info);
+  Lib().chafa_term_info_unref(info);
   return kind;
 }
 
-std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
+std::string PixelImage(const picture::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
                        int top, int left) {
-  UseOneThread();
   const Pixels kind = DetectPixels(envp);
   if (kind == Pixels::None || rows < 1) return {};
   const Place place = Fit(rows);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace picture_cells {
 
@@ -26,12 +26,18 @@ enum class SymbolSet {
   Sextants,     // Blocks and the sextants U+1FB00..U+1FB3B
 };
 
+// The picture library, loaded on the first call: false when it is not
+// installed, and then there is no picture to show (as without its font). The
+// functions below are called only when it is there.
+bool Available();
+inline constexpr const char* kLibrary = "libchafa.so.0";
+
 // TERM=linux: Cp437Blocks; CARDOLOG_SYMBOLS=sextant: Sextants; else Blocks.
 SymbolSet ChooseSymbolSet(char** envp);
 
 // The picture over kColumns x rows cells (rows >= 1), every cell outside
 // it a space.
-Symbols ToSymbols(const graphics::Picture& picture, int rows, SymbolSet set);
+Symbols ToSymbols(const picture::Picture& picture, int rows, SymbolSet set);
 
 enum class Pixels { None, Sixel, Kitty };
 
@@ -43,7 +49,7 @@ Pixels DetectPixels(char** envp);
 // the same cells as ToSymbols on kColumns x rows cells of cellWidth x
 // cellHeight pixels; empty when it shows no pixels.
 // The screen's top-left cell stands at terminal line top, column left (from 0).
-std::string PixelImage(const graphics::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
+std::string PixelImage(const picture::Picture& picture, char** envp, int rows, int cellWidth, int cellHeight,
                        int top = 0, int left = 0);
 // What takes the image off the screen again, where clearing the cells does not.
 std::string PixelErase(Pixels kind);

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace psf {
+namespace psf_font {
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) {
@@ -150,4 +150,4 @@ std::optional<Font> Load(const std::string& path) {
   return font;
 }
 
-}  // namespace psf
+}  // namespace psf_font

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace psf {
+namespace psf_font {
 
 struct Font {
   int width = 0;
@@ -28,4 +28,4 @@ struct Font {
 // Nothing when the file is missing, is not a PSF font or is cut short.
 std::optional<Font> Load(const std::string& path);
 
-}  // namespace psf
+}  // namespace psf_font

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,7 @@ struct PrinterState {
   spooler::Job job;                         // the spooler of the report being printed
   std::vector<spooler::Job> finishing;      // had their whole report, not ended within the wait
   std::string spoolerMessage;
+  std::function<void(std::string_view)> sink;  // takes every byte instead of a file, when set
 };
 
 PrinterState state;
@@ -148,6 +151,10 @@ bool AwaitRoom(int fd, bool pause) {
 
 void Hand(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (state.sink) {
+    state.sink(bytes);
+    return;
+  }
   // The printer may take its time with these bytes; the screen shows first
   // what the program has done up to them.
   display::Present();
@@ -211,10 +218,9 @@ void Open(std::string destination) {
   state.destination = std::move(destination);
 }
 
-void OpenDescriptor(int fd, std::string name) {
+void OpenSink(std::function<void(std::string_view)> sink, std::string name) {
   Open(std::move(name));
-  state.fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (state.fd < 0) Fail(errno);
+  state.sink = std::move(sink);
 }
 
 void Write(std::string_view bytes) {

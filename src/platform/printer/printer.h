@@ -25,6 +25,7 @@
 // failed write is run-time error 101 (disk full) or 160 (device write fault).
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,10 @@ std::string DestinationFromEnvironment();
 // Takes the destination for the run; nothing is opened yet. What a previous
 // destination had not finished is dropped as Shutdown(false) drops it.
 void Open(std::string destination);
-// The destination is a descriptor that is already open (standard output for
-// the commands of the shell), named for the error lines.
-void OpenDescriptor(int fd, std::string name);
+// The destination is a function that takes each piece of the pages as it
+// would be handed over (standard output for the commands of the shell),
+// named for the error lines.
+void OpenSink(std::function<void(std::string_view)> sink, std::string name);
 // Gathers bytes; every form feed (the end of a page) and a full buffer hand
 // them over.
 void Write(std::string_view bytes);

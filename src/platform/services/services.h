@@ -8,13 +8,13 @@
 
 #include "platform/terminal/screenless.h"
 
-namespace platform {
+namespace services {
 
-void ResetServices(bool monochrome, std::size_t heapBudget);
+void Reset(bool monochrome, std::size_t heapBudget);
 
 // The real terminal taken over; a message when it cannot be.
 std::optional<std::string> StartTerminal();
 // The screenless machine of the tests and the shell commands.
 void StartScreenless(const screenless::Options& options = {});
 
-}  // namespace platform
+}  // namespace services

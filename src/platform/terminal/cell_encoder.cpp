@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 namespace cell_encoder {
 namespace {
@@ -26,6 +26,31 @@ void AddParameter(std::string& p, int value) {
 }
 
 }  // namespace
+
+Style StyleOf(const attrmap::TermAttr& look) {
+  Style s;
+  s.fg = look.fg;
+  s.bg = look.bg;
+  s.bold = look.bold;
+  s.blink = look.blink;
+  s.underline = look.underline;
+  s.reverse = look.reverse;
+  s.invisible = look.invisible;
+  return s;
+}
+
+std::string AnsiSgr(const Style& to, const Style& from, bool reset) {
+  const Style base = reset ? Style{} : from;
+  std::string p = reset ? "0" : "";
+  if (to.bold && !base.bold) AddParameter(p, 1);
+  if (to.underline && !base.underline) AddParameter(p, 4);
+  if (to.blink && !base.blink) AddParameter(p, 5);
+  if (to.reverse && !base.reverse) AddParameter(p, 7);
+  if (to.invisible && !base.invisible) AddParameter(p, 8);
+  if (to.fg >= 0 && to.fg != base.fg) AddParameter(p, to.fg < 8 ? 30 + to.fg : 90 + to.fg - 8);
+  if (to.bg >= 0 && to.bg != base.bg) AddParameter(p, to.bg < 8 ? 40 + to.bg : 100 + to.bg - 8);
+  return "\x1b[" + p + "m";
+}
 
 Encoder::Encoder(Capabilities caps, int rows, int columns) : caps_(std::move(caps)) { Resize(rows, columns); }
 
@@ -58,7 +83,7 @@ void Encoder::Put(int row, int column, char32_t glyph, const Style& style) {
 
 void Encoder::Glyph(std::string& out, char32_t glyph) const {
   if (caps_.utf8) {
-    out += screendump::Utf8(glyph);
+    out += utf8::Encode(glyph);
   } else {
     out += glyph < 0x80 ? static_cast<char>(glyph) : '?';
   }
@@ -72,15 +97,7 @@ void Encoder::SetStyle(std::string& out, const Style& s) {
                      (was.invisible && !s.invisible) || (was.fg >= 0 && s.fg < 0) || (was.bg >= 0 && s.bg < 0);
   const Style base = reset ? Style{} : was;
   if (caps_.ansiStyles) {
-    std::string p = reset ? "0" : "";
-    if (s.bold && !base.bold) AddParameter(p, 1);
-    if (s.underline && !base.underline) AddParameter(p, 4);
-    if (s.blink && !base.blink) AddParameter(p, 5);
-    if (s.reverse && !base.reverse) AddParameter(p, 7);
-    if (s.invisible && !base.invisible) AddParameter(p, 8);
-    if (s.fg >= 0 && s.fg != base.fg) AddParameter(p, s.fg < 8 ? 30 + s.fg : 90 + s.fg - 8);
-    if (s.bg >= 0 && s.bg != base.bg) AddParameter(p, s.bg < 8 ? 40 + s.bg : 100 + s.bg - 8);
-    out += "\x1b[" + p + "m";
+    out += AnsiSgr(s, base, reset);
   } else {
     if (reset) out += caps_.resetStyle;
     if (s.bold && !base.bold) out += caps_.bold;
@@ -137,6 +154,35 @@ int Encoder::BlankRun(int row, int column) const {
   return c - column;
 }
 
+bool Encoder::PushIntoLastCell(std::string& out) {
+  const bool insertMode = !caps_.enterInsert.empty() && !caps_.exitInsert.empty();
+  if (columns_ < 2 || (caps_.insertCharacter.empty() && !insertMode)) return false;
+  const int row = rows_ - 1, column = columns_ - 1;
+  const Cell& last = wanted_[Index(row, column)];
+  const Cell& before = wanted_[Index(row, column - 1)];
+  MoveTo(out, row, column - 1);
+  SetStyle(out, last.style);
+  Glyph(out, last.glyph);
+  // Short of the margin, the cursor stands on the last cell.
+  cursorColumn_ = column;
+  MoveTo(out, row, column - 1);
+  SetStyle(out, before.style);
+  if (insertMode) {
+    out += caps_.enterInsert;
+    Glyph(out, before.glyph);
+    out += caps_.exitInsert;
+  } else {
+    out += caps_.insertCharacter;
+    Glyph(out, before.glyph);
+  }
+  for (int c = column - 1; c <= column; ++c) {
+    shown_[Index(row, c)] = wanted_[Index(row, c)];
+    shown_[Index(row, c)].known = true;
+  }
+  cursorRow_ = cursorColumn_ = -1;
+  return true;
+}
+
 std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
   std::string out;
   for (int row = 0; row < rows_; ++row) {
@@ -147,7 +193,10 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
         ++column;
         continue;
       }
-      if (caps_.lastCellScrolls && row == rows_ - 1 && column == columns_ - 1) break;
+      if (caps_.lastCellScrolls && row == rows_ - 1 && column == columns_ - 1) {
+        PushIntoLastCell(out);
+        break;
+      }
       if (caps_.eraseUsesBackground) {
         const int run = BlankRun(row, column);
         const bool toEnd = column + run == columns_ && !caps_.eraseToEndOfLine.empty() && run >= kMinEraseToEnd;

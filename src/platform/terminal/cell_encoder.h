@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/attrmap.h"
+
 namespace cell_encoder {
 
 struct Style {
@@ -18,6 +20,12 @@ struct Style {
   bool bold = false, blink = false, underline = false, reverse = false, invisible = false;
   bool operator==(const Style&) const = default;
 };
+
+Style StyleOf(const attrmap::TermAttr& look);
+
+// The one ANSI SGR sequence that takes the terminal from style `from` to
+// `to`; with reset, from the plain style (its parameters start with 0).
+std::string AnsiSgr(const Style& to, const Style& from, bool reset);
 
 struct Capabilities {
   std::function<std::string(int row, int column)> moveTo;  // from 0; required
@@ -32,8 +40,12 @@ struct Capabilities {
   bool ansiStyles = false;
   std::string showCursor, hideCursor;
   // With automatic margins but no delayed wrap, writing the bottom-right
-  // cell scrolls the screen; that cell is then never written.
+  // cell scrolls the screen: that cell is then written in the column before
+  // and pushed right by inserting its neighbour, where the terminal can
+  // insert a character (ich1, or the insert mode smir/rmir), else never.
   bool lastCellScrolls = false;
+  std::string insertCharacter;         // empty: none
+  std::string enterInsert, exitInsert;  // empty: none
   bool utf8 = true;  // glyphs as UTF-8, else one byte each (ASCII stand-ins)
 };
 
@@ -70,6 +82,9 @@ class Encoder {
   void MoveTo(std::string& out, int row, int column);
   void SetStyle(std::string& out, const Style& style);
   void Glyph(std::string& out, char32_t glyph) const;
+  // The bottom-right cell of a terminal whose last cell scrolls; false when
+  // the terminal cannot insert a character.
+  bool PushIntoLastCell(std::string& out);
   // How many cells from (row, column) on, all changed, are blank in one style
   // (a run the terminal can erase), up to the row's end.
   int BlankRun(int row, int column) const;

@@ -260,7 +260,7 @@ std::optional<PcKey> KeypadKey(char final) {
     case 'n': return Plain('.');
     case 'l': return Plain(',');
     case 'X': return Plain('=');
-    case 'M': return Plain(13);
+    case 'M': return Plain(keys::Enter);
     default: return std::nullopt;
   }
 }
@@ -286,7 +286,67 @@ std::optional<PcKey> WithAlt(PcKey key) {
   return std::nullopt;
 }
 
+// A CSI's parameters as fields (split at ';') of sub-fields (split at ':');
+// nullopt when they hold anything else.
+std::optional<std::vector<std::vector<int>>> Fields(std::string_view params) {
+  std::vector<std::vector<int>> fields(1, std::vector<int>(1, 0));
+  for (char c : params) {
+    if (c == ';') {
+      fields.emplace_back(1, 0);
+    } else if (c == ':') {
+      fields.back().push_back(0);
+    } else if (IsDigit(c)) {
+      int& n = fields.back().back();
+      if (n < 1000000) n = n * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return fields;
+}
+
+constexpr int kReleased = 3;    // the kitty protocol's event type of a release
+constexpr int kKittyMeta = 32;  // kitty's Meta; its 8 is Super, which xterm calls Meta
+
+Event CharEvent(char32_t ch) { return {Event::Kind::Char, ch, {}, {}}; }
+
 }  // namespace
+
+std::optional<Event> DecodeModifiedKey(std::string_view s) {
+  if (s.size() < 4 || s[0] != kEsc || s[1] != '[' || (s.back() != 'u' && s.back() != '~')) return std::nullopt;
+  const auto fields = Fields(s.substr(2, s.size() - 3));
+  if (!fields) return std::nullopt;
+  int code = 0, modifiers = 1, event = 1;
+  if (s.back() == 'u') {
+    code = (*fields)[0][0];
+    if (fields->size() > 1) {
+      modifiers = (*fields)[1][0];
+      if ((*fields)[1].size() > 1) event = (*fields)[1][1];
+    }
+  } else {
+    if (fields->size() != 3 || (*fields)[0][0] != 27) return std::nullopt;
+    modifiers = (*fields)[1][0];
+    code = (*fields)[2][0];
+  }
+  if (code <= 0 || event == kReleased) return std::nullopt;
+  // Caps Lock and Num Lock (64, 128) change nothing the character does not say.
+  const int mods = (modifiers > 0 ? modifiers - 1 : 0) & (kShift | kAlt | kCtrl | kMeta | kKittyMeta);
+  auto ch = static_cast<char32_t>(code);
+  if ((mods & kShift) && ch >= 'a' && ch <= 'z') ch -= 32;
+  if (mods & (kAlt | kMeta | kKittyMeta)) {
+    if (ch == keys::Esc) return Event{Event::Kind::Key, 0, Extended(scan::AltEsc), {}};
+    if (auto key = key_names::FromAltChar(ch)) return Event{Event::Kind::Key, 0, *key, {}};
+    return std::nullopt;
+  }
+  if (mods & kCtrl) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return CharEvent(ch & 0x1F);
+    if (ch == ' ' || ch == '@' || ch == '2') return CharEvent(0);
+    if (ch == '[' || ch == '\\' || ch == ']' || ch == '^' || ch == '_') return CharEvent(ch & 0x1F);
+    if (ch == keys::Esc || ch == keys::Enter || ch == keys::Tab || ch == 127) return CharEvent(ch);
+    return std::nullopt;
+  }
+  return CharEvent(ch);
+}
 
 std::optional<PcKey> DecodeSequence(std::string_view sequence) {
   if (sequence.size() < 2 || sequence[0] != kEsc) return std::nullopt;
@@ -342,7 +402,18 @@ void Decoder::AddSequence(std::string_view bytes, PcKey key) {
 
 std::size_t Decoder::Complete() const { return UnitLength(pending_, utf8_); }
 
-void Decoder::Emit(std::string_view unit, std::vector<Event>& out) const {
+void Decoder::Emit(std::string_view unit, std::vector<Event>& out) {
+  if (unit == "\x1b[200~" || unit == "\x1b[201~") {
+    inPaste_ = unit[4] == '0';
+    pasteLineOpen_ = false;
+    return;
+  }
+  if (inPaste_ && (unit == "\r" || unit == "\n")) {
+    if (pasteLineOpen_) out.push_back(CharEvent(13));
+    pasteLineOpen_ = false;
+    return;
+  }
+  if (inPaste_) pasteLineOpen_ = true;
   if (unit[0] != kEsc) {
     if (auto ch = DecodeChar(unit, utf8_)) out.push_back({Event::Kind::Char, *ch, {}, {}});
     return;
@@ -360,6 +431,10 @@ void Decoder::Emit(std::string_view unit, std::vector<Event>& out) const {
     out.push_back({Event::Kind::Mouse, 0, {}, *mouse});
     return;
   }
+  if (auto key = DecodeModifiedKey(unit)) {
+    out.push_back(*key);
+    return;
+  }
   // Esc with one character that is not ASCII: Alt with a key the PC lacks.
   if (unit.size() > 2 && unit[1] != '[' && unit[1] != 'O' && unit[1] != kEsc && !IsStringIntroducer(unit[1])) return;
   if (auto key = DecodeSequence(unit)) out.push_back({Event::Kind::Key, 0, *key, {}});
@@ -368,19 +443,28 @@ void Decoder::Emit(std::string_view unit, std::vector<Event>& out) const {
 void Decoder::Feed(std::string_view bytes, std::vector<Event>& out) {
   pending_.append(bytes);
   std::size_t at = 0;
+  bool afterCr = false;
   while (at < pending_.size()) {
     const std::size_t length = UnitLength(std::string_view(pending_).substr(at), utf8_);
     if (length == 0) break;
-    Emit(std::string_view(pending_).substr(at, length), out);
+    const std::string_view unit = std::string_view(pending_).substr(at, length);
+    if (!(afterCr && unit == "\n" && !inPaste_)) Emit(unit, out);
+    afterCr = unit == "\r";
     at += length;
   }
   pending_.erase(0, at);
 }
 
 int Decoder::WaitMs() const {
-  const bool short_wait = pending_.size() == 1 ||
-                          (pending_.size() == 2 && pending_[0] == kEsc && (IsIntroducer(pending_[1]) || pending_[1] == kEsc));
-  return short_wait ? kEscapeWaitMs : kSequenceWaitMs;
+  // Esc alone may be the Esc key, and Esc with an introducer other than [
+  // and O is more likely Alt with a key; ESC [ and ESC O, like the first
+  // bytes of a UTF-8 character, have begun a sequence.
+  if (pending_.empty() || pending_[0] != kEsc) return kSequenceWaitMs;
+  if (pending_.size() == 1) return escapeWaitMs_;
+  const char second = pending_[1];
+  const bool altWithKey =
+      pending_.size() == 2 && second != '[' && second != 'O' && (IsIntroducer(second) || second == kEsc);
+  return altWithKey ? escapeWaitMs_ : kSequenceWaitMs;
 }
 
 void Decoder::Settle(std::vector<Event>& out) {

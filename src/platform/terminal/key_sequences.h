@@ -33,15 +33,22 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-// How long a lone Esc waits for what may follow it, and how long a sequence
-// that has begun waits for its end (bytes of one sequence may come in several
-// reads over a slow link; a person cannot type that fast).
+// How long a lone Esc waits for what may follow it (by default: ESCDELAY
+// may say otherwise), and how long a sequence that has begun, ESC [ and
+// ESC O included, waits for its end (bytes of one sequence may come in
+// several reads over a slow link; a person cannot type that fast).
 constexpr int kEscapeWaitMs = 40;
 constexpr int kSequenceWaitMs = 400;
 
+// A pasted text comes between the marks of bracketed paste; in it a line
+// end (CR, LF, CR LF or CR CR) is one Enter, and an empty line none. Outside
+// a paste an LF right after a CR of the same read is the same line end.
+// Keys in the kitty keyboard protocol's form (CSI code;mods u) and xterm's
+// modifyOtherKeys form (CSI 27;mods;code ~) are the plain keys they name,
+// with their modifiers: Ctrl+C comes as character 3.
 class Decoder {
  public:
-  explicit Decoder(bool utf8 = true) : utf8_(utf8) {}
+  explicit Decoder(bool utf8 = true, int escapeWaitMs = kEscapeWaitMs) : utf8_(utf8), escapeWaitMs_(escapeWaitMs) {}
 
   // A sequence the terminal's own description names; it wins over the
   // built-in forms. Sequences that do not start with Esc are ignored.
@@ -60,9 +67,12 @@ class Decoder {
  private:
   // The length of the event at the start of pending_, 0 if it needs more bytes.
   std::size_t Complete() const;
-  void Emit(std::string_view unit, std::vector<Event>& out) const;
+  void Emit(std::string_view unit, std::vector<Event>& out);
 
   bool utf8_;
+  int escapeWaitMs_;
+  bool inPaste_ = false;
+  bool pasteLineOpen_ = false;  // in a paste, a character came since the last line end
   std::string pending_;
   std::vector<std::pair<std::string, keyboard::PcKey>> described_;
 };
@@ -70,6 +80,9 @@ class Decoder {
 // The PC key a whole sequence stands for (CSI, SS3 or Esc with one
 // character), by the built-in tables; nullopt for one to ignore.
 std::optional<keyboard::PcKey> DecodeSequence(std::string_view sequence);
+// The event of a key in the kitty or the modifyOtherKeys form; nullopt for
+// any other sequence, and for a key that is released or that the PC lacks.
+std::optional<Event> DecodeModifiedKey(std::string_view sequence);
 // A mouse report (X10 or SGR form).
 std::optional<MouseReport> DecodeMouse(std::string_view sequence);
 

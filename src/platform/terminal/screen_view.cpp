@@ -60,4 +60,13 @@ std::vector<std::string> TooSmallNotice(int terminalRows, int terminalColumns) {
   return lines;
 }
 
+std::optional<std::pair<int, int>> ScreenCellAt(const View& view, int terminalRow, int terminalColumn) {
+  if (!view.fits) return std::nullopt;
+  const int row = terminalRow - 1 - view.top + view.firstRow;
+  const int column = terminalColumn - view.left;
+  if (row < view.firstRow || row >= view.firstRow + view.rows || column < 1 || column > kScreenColumns)
+    return std::nullopt;
+  return std::pair{row, column};
+}
+
 }  // namespace screen_view

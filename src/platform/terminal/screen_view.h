@@ -5,7 +5,9 @@
 // A larger terminal shows the screen centred. A smaller one cannot show it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace screen_view {
@@ -28,6 +30,11 @@ View Choose(int terminalRows, int terminalColumns, const uint8_t* cells, int cur
 
 // The view of a picture that covers the whole screen: row 25 is no text.
 View ChooseForPicture(int terminalRows, int terminalColumns);
+
+// The screen cell (row, column, from 1) that a terminal cell (from 1)
+// shows; nullopt for the margin of a larger terminal, a row the view hides,
+// and everything of a view that does not fit.
+std::optional<std::pair<int, int>> ScreenCellAt(const View& view, int terminalRow, int terminalColumn);
 
 // The notice a terminal too small for the screen shows, in lines of at most
 // `columns` characters.

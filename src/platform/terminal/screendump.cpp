@@ -2,45 +2,10 @@
 #include "platform/terminal/screendump.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal/cell_encoder.h"
+#include "platform/utf8.h"
 
 namespace screendump {
-namespace {
-
-std::string Sgr(const attrmap::TermAttr& a) {
-  std::string s = "\x1b[0";
-  if (a.bold) s += ";1";
-  if (a.underline) s += ";4";
-  if (a.blink) s += ";5";
-  if (a.reverse) s += ";7";
-  if (a.invisible) s += ";8";
-  // Appended piece by piece: GCC 12 at -O3 takes ";" + a temporary for an
-  // overlapping copy and warns.
-  if (a.fg >= 0) s.append(";").append(std::to_string(a.fg < 8 ? 30 + a.fg : 90 + a.fg - 8));
-  if (a.bg >= 0) s.append(";").append(std::to_string(40 + (a.bg & 7)));
-  return s + "m";
-}
-
-}  // namespace
-
-std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
 
 std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow, int rows) {
   std::string out;
@@ -50,10 +15,10 @@ std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, i
       const uint8_t ch = textMemory[(row * 80 + col) * 2];
       const uint8_t attr = textMemory[(row * 80 + col) * 2 + 1];
       if (attr != last) {
-        out += Sgr(attrmap::Map(attr, depth));
+        out += cell_encoder::AnsiSgr(cell_encoder::StyleOf(attrmap::Map(attr, depth)), {}, true);
         last = attr;
       }
-      out += utf8 ? Utf8(cp437::ToUnicode(ch)) : std::string(1, cp437::ToAscii(ch));
+      out += utf8 ? utf8::Encode(cp437::ToUnicode(ch)) : std::string(1, cp437::ToAscii(ch));
     }
     out += "\x1b[0m\r\n";
   }

@@ -13,7 +13,4 @@ namespace screendump {
 // rows from firstRow (from 1), as many as a terminal showed.
 std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow = 1, int rows = 25);
 
-// The UTF-8 bytes of one code point.
-std::string Utf8(char32_t ch);
-
 }  // namespace screendump

@@ -9,19 +9,19 @@
 namespace screenless {
 namespace {
 
-struct HeadlessState {
+struct ScreenlessState {
   std::deque<std::vector<keyboard::PcKey>> script;
   int bells = 0;
   int presents = 0;
   bool graphics = false;
   int picturesShown = 0;
-  const graphics::Picture* picture = nullptr;  // while one is shown
-  graphics::Picture lastPictureShown;
+  const picture::Picture* picture = nullptr;  // while one is shown
+  picture::Picture lastPictureShown;
 };
 
-HeadlessState state;
+ScreenlessState state;
 
-class HeadlessBackend : public platform::Backend {
+class ScreenlessBackend : public backend::Backend {
  public:
   void Present() override {
     ++state.presents;
@@ -38,7 +38,7 @@ class HeadlessBackend : public platform::Backend {
   void Beep() override { ++state.bells; }
   bool Paced() const override { return false; }
   bool Live() const override { return false; }
-  bool ShowPicture(const graphics::Picture& picture) override {
+  bool ShowPicture(const picture::Picture& picture) override {
     if (!state.graphics) return false;
     ++state.picturesShown;
     state.picture = &picture;
@@ -51,9 +51,9 @@ class HeadlessBackend : public platform::Backend {
 }  // namespace
 
 void Install(const Options& options) {
-  state = HeadlessState{};
+  state = ScreenlessState{};
   state.graphics = options.graphics;
-  platform::InstallBackend(std::make_unique<HeadlessBackend>());
+  backend::Install(std::make_unique<ScreenlessBackend>());
 }
 
 void Type(const std::vector<keyboard::PcKey>& burst) {
@@ -74,6 +74,6 @@ int Bells() { return state.bells; }
 int Presents() { return state.presents; }
 int PicturesShown() { return state.picturesShown; }
 bool ShowsPicture() { return state.picture != nullptr; }
-const graphics::Picture& LastPictureShown() { return state.lastPictureShown; }
+const picture::Picture& LastPictureShown() { return state.lastPictureShown; }
 
 }  // namespace screenless

@@ -10,7 +10,7 @@
 
 #include "platform/pc/heap.h"
 #include "platform/pc/keyboard.h"
-#include "platform/pc/picture.h"
+#include "platform/picture.h"
 
 namespace screenless {
 
@@ -24,7 +24,7 @@ struct Options {
   bool graphics = false;
 };
 
-// Installs the screenless backend; platform::StartScreenless also brings
+// Installs the screenless backend; services::StartScreenless also brings
 // every service to its start state first, as a test wants.
 void Install(const Options& options = {});
 
@@ -41,6 +41,6 @@ int Presents();
 int PicturesShown();
 bool ShowsPicture();
 // The picture as the last Present while one was shown saw it.
-const graphics::Picture& LastPictureShown();
+const picture::Picture& LastPictureShown();
 
 }  // namespace screenless

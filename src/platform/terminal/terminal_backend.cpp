@@ -26,18 +26,21 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/interruptible.h"
 #include "platform/pc/attrmap.h"
 #include "platform/pc/console.h"
 #include "platform/pc/video.h"
 #include "platform/pictures/picture_cells.h"
 #include "platform/program.h"
+#include "platform/settings.h"
 #include "platform/terminal/cell_encoder.h"
 #include "platform/terminal/key_names.h"
 #include "platform/terminal/key_sequences.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/screendump.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminfo.h"
 #include "platform/terminal/tty_modes.h"
 
@@ -51,35 +54,29 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 // Picture symbols are white ink on black.
 constexpr uint8_t kPictureAttr = 0x0F;
+const std::string kPasteOn = "\x1b[?2004h", kPasteOff = "\x1b[?2004l";
 
-// While the terminal is given back, nothing may end the program half way:
-// an end signal then only stops the wait for a terminal that takes nothing.
-bool leaving = false;
+// On the way out a terminal that takes nothing gets this long in all, so
+// that the program has ended within 0.1 s of an end signal.
+constexpr std::chrono::milliseconds kLeavingBudget{80};
 
-// Everything to the terminal; a signal that is to end the program ends the
-// wait of a terminal that takes nothing.
-void WriteOut(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      if (leaving) {
-        if (program::SignalPending()) return;
-        continue;
-      }
-      program::CheckSignals();
-    } else {
-      return;  // a terminal that is gone: the key wait will see the hang-up
-    }
-  }
+bool WriteOut(std::string_view bytes) { return terminal_output::Write(STDOUT_FILENO, bytes); }
+
+// How long a lone Esc waits for more: ESCDELAY in milliseconds, as for
+// curses programs.
+int EscapeWaitMs() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value == nullptr || *value == '\0') return key_sequences::kEscapeWaitMs;
+  char* end = nullptr;
+  const long ms = std::strtol(value, &end, 10);
+  if (*end != '\0' || ms < 0 || ms > 10000) return key_sequences::kEscapeWaitMs;
+  return static_cast<int>(ms);
 }
 
-class TerminalBackend : public platform::Backend {
+class TerminalBackend : public backend::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
-      : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8) {
+      : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8, EscapeWaitMs()) {
     for (std::string_view name : key_names::CapabilityNames()) {
       const std::string bytes = terminfo::String(std::string(name).c_str());
       if (bytes.empty()) continue;
@@ -90,8 +87,15 @@ class TerminalBackend : public platform::Backend {
     Enter();
   }
 
+  // Never throws: it may show a frame from a destructor. Keys that came
+  // before a resize are read before it is applied, at the size they were
+  // typed at.
   void Present() override {
-    if (signals::TakeResize()) ApplyResize();
+    if (signals::ResizePending()) {
+      ReadWaiting();
+      signals::TakeResize();
+      ApplyResize();
+    }
     const int rows = encoder_.Rows(), columns = encoder_.Columns();
     if (picture_ != nullptr) {
       if (!ChangeView(screen_view::ChooseForPicture(rows, columns))) return Send(false);
@@ -124,6 +128,7 @@ class TerminalBackend : public platform::Backend {
           std::vector<key_sequences::Event> events;
           decoder_.Settle(events);
           got = Dispatch(events) || got;
+          ActOnTypedSignals();
           continue;
         }
         if (wait) timeout = left;
@@ -132,23 +137,25 @@ class TerminalBackend : public platform::Backend {
       const int ready = poll(fds, 2, timeout);
       program::CheckSignals();
       if (ready < 0) continue;
+      // What was typed goes first: it was typed before any resize the
+      // wake-up reports.
+      if (fds[0].revents & POLLIN) {
+        got = ReadAvailable() || got;
+      } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+        program::NoteSignal(SIGHUP);
+      }
+      ActOnTypedSignals();
       if (fds[1].revents & POLLIN) {
         signals::DrainWake();
         program::CheckSignals();
         if (signals::TakeSuspend()) Suspend();
         if (signals::ResizePending()) Present();
       }
-      if (fds[0].revents & POLLIN) {
-        got = ReadAvailable() || got;
-      } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-        program::NoteSignal(SIGHUP);
-        program::CheckSignals();
-      }
     } while (wait && !got);
   }
 
   void Beep() override {
-    const std::string sound = terminfo::String("bel");
+    const std::string sound = terminfo::Output("bel");
     WriteOut(sound.empty() ? "\a" : sound);
   }
   bool Paced() const override { return paced_; }
@@ -156,7 +163,8 @@ class TerminalBackend : public platform::Backend {
 
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
-  bool ShowPicture(const graphics::Picture& picture) override {
+  bool ShowPicture(const picture::Picture& picture) override {
+    if (!picture_cells::Available()) return false;  // no picture library installed: no title picture
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;
@@ -172,7 +180,7 @@ class TerminalBackend : public platform::Backend {
   }
 
   void Shutdown() override {
-    leaving = true;
+    terminal_output::Leaving(kLeavingBudget);
     EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
@@ -189,16 +197,17 @@ class TerminalBackend : public platform::Backend {
   // The alternate screen, application cursor and keypad modes (which the key
   // decoder knows), the cursor hidden, and with the mouse its presses,
   // releases and wheel in the SGR form (modes 1000 and 1006; terminals
-  // without a mouse send nothing); Leave takes them all back.
+  // without a mouse send nothing), and bracketed paste, so that a pasted
+  // list is known as one; Leave takes them all back.
   void Enter() {
-    WriteOut(terminfo::String("smcup") + terminfo::String("smkx") + terminfo::String("civis") +
-             (mouse_ ? "\x1b[?1000h\x1b[?1006h" : ""));
+    WriteOut(terminfo::Output("smcup") + terminfo::Output("smkx") + terminfo::Output("civis") +
+             (mouse_ ? "\x1b[?1000h\x1b[?1006h" : "") + kPasteOn);
     encoder_.Forget();
   }
 
   void Leave() {
-    WriteOut((mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + terminfo::String("sgr0") + terminfo::String("cnorm") +
-             terminfo::String("rmkx") + terminfo::String("rmcup"));
+    WriteOut(kPasteOff + (mouse_ ? "\x1b[?1006l\x1b[?1000l" : "") + terminfo::Output("sgr0") +
+             terminfo::Output("cnorm") + terminfo::Output("rmkx") + terminfo::Output("rmcup"));
     tty_modes::Restore();
   }
 
@@ -222,7 +231,10 @@ class TerminalBackend : public platform::Backend {
     viewKnown_ = false;
   }
 
-  void Send(bool cursorVisible) { WriteOut(encoder_.Frame(cursorRow_, cursorColumn_, cursorVisible)); }
+  // A frame cut short leaves the terminal's cells unknown.
+  void Send(bool cursorVisible) {
+    if (!WriteOut(encoder_.Frame(cursorRow_, cursorColumn_, cursorVisible))) encoder_.Forget();
+  }
 
   // Takes the view; a new one starts from a black terminal. False when the
   // terminal is too small, after the notice that says so.
@@ -280,18 +292,7 @@ class TerminalBackend : public platform::Backend {
     return utf8_ ? cp437::ToUnicode(ch) : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
   }
 
-  cell_encoder::Style StyleOf(uint8_t attr) const {
-    const attrmap::TermAttr a = attrmap::Map(attr, depth_);
-    cell_encoder::Style s;
-    s.fg = a.fg;
-    s.bg = a.bg;
-    s.bold = a.bold;
-    s.blink = a.blink;
-    s.underline = a.underline;
-    s.reverse = a.reverse;
-    s.invisible = a.invisible;
-    return s;
-  }
+  cell_encoder::Style StyleOf(uint8_t attr) const { return cell_encoder::StyleOf(attrmap::Map(attr, depth_)); }
 
   // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
   // any job does, and on resume the whole screen is sent again.
@@ -304,13 +305,26 @@ class TerminalBackend : public platform::Backend {
     Present();
   }
 
+  // The signals that keys noted end the program here, where that is safe;
+  // a Ctrl+Z typed suspends it.
+  void ActOnTypedSignals() {
+    program::CheckSignals();
+    if (suspendTyped_) {
+      suspendTyped_ = false;
+      Suspend();
+    }
+  }
+
+  void ReadWaiting() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) > 0 && (input.revents & POLLIN)) ReadAvailable();
+  }
+
+  // Neither this nor Dispatch throws: what they note is acted on by the caller.
   bool ReadAvailable() {
     char bytes[4096];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n == 0) {  // the terminal is gone
-      program::NoteSignal(SIGHUP);
-      program::CheckSignals();
-    }
+    if (n == 0) program::NoteSignal(SIGHUP);  // the terminal is gone
     if (n <= 0) return false;
     lastBytes_ = Clock::now();
     std::vector<key_sequences::Event> events;
@@ -326,9 +340,9 @@ class TerminalBackend : public platform::Backend {
         // The terminal is raw, so the keys that would send signals come as keys.
         if (event.ch == kCtrlC) program::NoteSignal(SIGINT);
         if (event.ch == kCtrlBackslash) program::NoteSignal(SIGQUIT);
-        program::CheckSignals();
+        if (program::SignalPending()) break;
         if (event.ch == kCtrlZ) {
-          Suspend();
+          suspendTyped_ = true;
           continue;
         }
         if (TooSmall()) continue;
@@ -353,12 +367,10 @@ class TerminalBackend : public platform::Backend {
   // A report at a terminal cell, as a cell of the screen through the view;
   // nothing for the margin of a larger terminal or a row the view hides.
   std::optional<keyboard::MouseEvent> OnScreen(const key_sequences::MouseReport& report) const {
-    if (!viewKnown_ || !view_.fits || report.motion) return std::nullopt;
-    const int row = report.row - 1 - view_.top + view_.firstRow;
-    const int column = report.column - view_.left;
-    if (row < view_.firstRow || row >= view_.firstRow + view_.rows || column < 1 || column > kColumns)
-      return std::nullopt;
-    return keyboard::MouseEvent{row, column, report.button, report.press};
+    if (!viewKnown_ || report.motion) return std::nullopt;
+    const auto cell = screen_view::ScreenCellAt(view_, report.row, report.column);
+    if (!cell) return std::nullopt;
+    return keyboard::MouseEvent{cell->first, cell->second, report.button, report.press};
   }
 
   attrmap::Depth depth_;
@@ -366,7 +378,7 @@ class TerminalBackend : public platform::Backend {
   bool paced_;
   bool mouse_;
   picture_cells::Pixels pixels_ = picture_cells::Pixels::None;
-  const graphics::Picture* picture_ = nullptr;  // shown instead of the text memory while set
+  const picture::Picture* picture_ = nullptr;  // shown instead of the text memory while set
   bool pictureDrawn_ = false;
   screen_view::View view_{};
   bool viewKnown_ = false;  // false: the terminal shows nothing of ours yet
@@ -374,6 +386,7 @@ class TerminalBackend : public platform::Backend {
   int cursorRow_ = 0, cursorColumn_ = 0;
   key_sequences::Decoder decoder_;
   Clock::time_point lastBytes_{};
+  bool suspendTyped_ = false;
 };
 
 bool NoColourWanted() {
@@ -386,17 +399,6 @@ attrmap::Depth ChooseDepth(int colours) {
   if (colours >= 16) return attrmap::Depth::Sixteen;
   if (colours >= 8) return attrmap::Depth::Eight;
   return attrmap::Depth::Mono;
-}
-
-bool MouseWanted() {
-  const char* value = std::getenv("CARDOLOG_MOUSE");
-  return value == nullptr || std::strcmp(value, "off") != 0;
-}
-
-bool PacingWanted() {
-  const char* value = std::getenv("CARDOLOG_PACING");
-  if (value == nullptr) return true;
-  return !(std::strcmp(value, "off") == 0 || std::strcmp(value, "0") == 0 || std::strcmp(value, "no") == 0);
 }
 
 }  // namespace
@@ -422,11 +424,14 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
-  platform::InstallBackend(std::make_unique<TerminalBackend>(depth, depth == attrmap::Depth::Mono ? 0 : colours, utf8,
-                                                             PacingWanted(), MouseWanted()));
+  const int shownColours = depth == attrmap::Depth::Mono ? 0 : colours;
+  backend::Install(std::make_unique<TerminalBackend>(depth, shownColours, utf8, settings::On("CARDOLOG_PACING"),
+                                                    settings::On("CARDOLOG_MOUSE")));
   return std::nullopt;
 }
 
-void Stop() { platform::CurrentBackend().Shutdown(); }
+void Stop() { backend::Current().Shutdown(); }
+
+void SayOnLeaving(std::string_view text) { terminal_output::Write(STDERR_FILENO, text); }
 
 }  // namespace terminal_backend

@@ -12,6 +12,26 @@
 
 namespace terminfo {
 
+namespace {
+
+// tputs hands its bytes to a function of one character.
+std::string* padded = nullptr;
+
+int Collect(int ch) {
+  padded->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+std::string Padded(const char* capability) {
+  std::string out;
+  padded = &out;
+  tputs(capability, 1, Collect);
+  padded = nullptr;
+  return out;
+}
+
+}  // namespace
+
 bool Setup(int fd) {
   int error = 0;
   return setupterm(nullptr, fd, &error) == OK;
@@ -23,10 +43,15 @@ std::string String(const char* name) {
   return value;
 }
 
+std::string Output(const char* name) {
+  const std::string value = String(name);
+  return value.empty() ? value : Padded(value.c_str());
+}
+
 std::string WithParameters(const std::string& capability, long a, long b) {
   if (capability.empty()) return {};
   const char* out = tiparm(capability.c_str(), a, b);
-  return out != nullptr ? out : "";
+  return out != nullptr ? Padded(out) : "";
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
@@ -39,14 +64,14 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   caps.moveTo = [cup](int row, int column) { return WithParameters(cup, row, column); };
   if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
   if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
-  caps.eraseToEndOfLine = String("el");
+  caps.eraseToEndOfLine = Output("el");
   caps.eraseUsesBackground = Flag("bce");
-  caps.resetStyle = String("sgr0");
-  caps.bold = String("bold");
-  caps.blink = String("blink");
-  caps.underline = String("smul");
-  caps.reverse = String("rev");
-  caps.invisible = String("invis");
+  caps.resetStyle = Output("sgr0");
+  caps.bold = Output("bold");
+  caps.blink = Output("blink");
+  caps.underline = Output("smul");
+  caps.reverse = Output("rev");
+  caps.invisible = Output("invis");
   const std::string setaf = String("setaf"), setab = String("setab");
   for (int i = 0; i < std::min(colours, 16); ++i) {
     caps.foreground.push_back(WithParameters(setaf, i));
@@ -59,9 +84,15 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
                     (colours < 16 || caps.foreground[9] == "\x1b[91m") && ansi(caps.bold, "\x1b[1m") &&
                     ansi(caps.blink, "\x1b[5m") && ansi(caps.underline, "\x1b[4m") && ansi(caps.reverse, "\x1b[7m") &&
                     ansi(caps.invisible, "\x1b[8m") && caps.resetStyle.find("\x1b[") != std::string::npos;
-  caps.showCursor = String("cnorm");
-  caps.hideCursor = String("civis");
+  caps.showCursor = Output("cnorm");
+  caps.hideCursor = Output("civis");
   caps.lastCellScrolls = Flag("am") && !Flag("xenl");
+  caps.insertCharacter = Output("ich1");
+  if (caps.insertCharacter.empty()) caps.insertCharacter = WithParameters(String("ich"), 1);
+  if (caps.insertCharacter.empty() && !String("smir").empty() && !String("rmir").empty()) {
+    caps.enterInsert = Output("smir");
+    caps.exitInsert = Output("rmir");
+  }
   caps.utf8 = utf8;
   return caps;
 }

@@ -10,9 +10,13 @@ namespace terminfo {
 
 // Loads the description of $TERM for the terminal on fd; false when there is none.
 bool Setup(int fd);
-// A string capability, empty when the terminal has none.
+// A string capability as the description has it, empty when the terminal
+// has none: for the keys, which the terminal sends.
 std::string String(const char* name);
-// A string capability with its parameters filled in; empty when there is none.
+// A string capability to send, put through tputs (padding marks done as
+// tputs does them, never sent as text); empty when there is none.
+std::string Output(const char* name);
+// A string capability to send, with its parameters filled in, through tputs.
 std::string WithParameters(const std::string& capability, long a, long b = 0);
 bool Flag(const char* name);
 // A number capability; 0 or less when there is none.

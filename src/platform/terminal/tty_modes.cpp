@@ -24,7 +24,7 @@ void MakeRaw() {
 }
 
 void Restore() {
-  if (have_user_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &user_modes);
+  if (have_user_modes) tcsetattr(STDIN_FILENO, TCSANOW, &user_modes);
 }
 
 }  // namespace tty_modes

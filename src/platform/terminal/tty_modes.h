@@ -9,7 +9,8 @@ namespace tty_modes {
 // a key typed is a key the program reads, and Ctrl+C, Ctrl+Z and Ctrl+\ are
 // handled as keys. The modes found are kept for Restore.
 void MakeRaw();
-// The modes MakeRaw found; nothing when it found none.
+// The modes MakeRaw found, at once (not after the output drains: a terminal
+// that takes no output must not hold the program); nothing when it found none.
 void Restore();
 
 }  // namespace tty_modes

@@ -19,7 +19,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class ShownName : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(ShownName, AsGlyphsOrAsItsBytes) { EXPECT_EQ(filename::Shown(GetParam().from), GetParam().to); }
+TEST_P(ShownName, AsGlyphsOrAsItsBytes) { EXPECT_EQ(file_name_text::Shown(GetParam().from), GetParam().to); }
 
 INSTANTIATE_TEST_SUITE_P(
     FileNameText, ShownName,
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TypedName : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(TypedName, BecomesUtf8) { EXPECT_EQ(filename::FromTyped(GetParam().from), GetParam().to); }
+TEST_P(TypedName, BecomesUtf8) { EXPECT_EQ(file_name_text::FromTyped(GetParam().from), GetParam().to); }
 
 INSTANTIATE_TEST_SUITE_P(
     FileNameText, TypedName,
@@ -59,7 +59,7 @@ TEST(FileNameText, EveryTypedByteShowsAsTyped) {
   for (int b = 32; b < 256; ++b) {
     if (b == 127) continue;
     const std::string typed = "A" + std::string(1, static_cast<char>(b)) + "Z";
-    EXPECT_EQ(filename::Shown(filename::FromTyped(typed)), typed) << "byte " << b;
+    EXPECT_EQ(file_name_text::Shown(file_name_text::FromTyped(typed)), typed) << "byte " << b;
   }
 }
 

@@ -2,10 +2,11 @@
 // The two readers of the keyboard buffer and the waiting-key test.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "machine.h"
 #include "platform/pc/keyboard.h"
-#include "platform/files/record_files.h"
-#include "scratch_dir.h"
+#include "platform/pc/keys.h"
 
 namespace {
 
@@ -14,21 +15,21 @@ using keyboard::Plain;
 
 TEST(Keyboard, ReadKeyGivesZeroThenTheScanCode) {
   StartMachine();
-  TypeExtended(72);
+  TypeExtended(keys::scan::Up);
   TypeKey(Plain('a'));
   EXPECT_EQ(keyboard::ReadKey(), 0);
   EXPECT_TRUE(keyboard::KeyPressed()) << "the scan code waits";
-  EXPECT_EQ(keyboard::ReadKey(), 72);
+  EXPECT_EQ(keyboard::ReadKey(), keys::scan::Up);
   EXPECT_EQ(keyboard::ReadKey(), 'a');
 }
 
 TEST(Keyboard, ReadDeviceCharGivesEscThenTheScanCode) {
   StartMachine();
-  TypeExtended(59);
+  TypeExtended(keys::scan::F1);
   TypeKey(Plain(27));
   EXPECT_EQ(keyboard::ReadDeviceChar(), 27);
   EXPECT_TRUE(keyboard::KeyPressed());
-  EXPECT_EQ(keyboard::ReadDeviceChar(), 59);
+  EXPECT_EQ(keyboard::ReadDeviceChar(), keys::scan::F1);
   EXPECT_EQ(keyboard::ReadDeviceChar(), 27) << "a plain Esc";
 }
 
@@ -47,30 +48,27 @@ TEST(Keyboard, ReadingWithNoKeyLeftWaits) {
   EXPECT_THROW(keyboard::ReadKey(), screenless::KeysExhausted);
 }
 
-// A record written before the program waits for a key is on the disk when
-// the wait begins; keys typed ahead are read without a wait, and so without
-// a sync, however many records are written between them.
-TEST(Keyboard, AWaitForAKeySyncsWhatWasWrittenAndTypedAheadKeysDoNot) {
+// The hook runs once before each wait that finds no key in the buffer; on
+// the screenless machine nothing is ever waiting on a terminal, so it is
+// told that nothing was typed ahead. A reset takes it away.
+std::vector<bool> hookCalls;
+TEST(Keyboard, TheBeforeWaitingHookRunsBeforeEachWaitThatFindsNoKey) {
   StartMachine();
-  ScratchDir dir;
-  dosfile::RecordFile file;
-  dosfile::Create(file, dir / "cards.set");
-  const long start = dosfile::RecordSyncs();
-  screenless::Type({Plain('1'), Plain('2'), Plain('3')});
+  hookCalls.clear();
+  keyboard::DoBeforeWaiting([](bool typedAhead) { hookCalls.push_back(typedAhead); });
+  screenless::Type({Plain('1'), Plain('2')});
   EXPECT_EQ(keyboard::ReadKey(), '1');
-  EXPECT_EQ(dosfile::RecordSyncs() - start, 1) << "the created file, before the wait";
-  dosfile::WriteRecord(file, 1);
   EXPECT_EQ(keyboard::ReadKey(), '2');
-  dosfile::WriteRecord(file, 2);
+  EXPECT_EQ(hookCalls, std::vector<bool>{false}) << "once, before the burst came; the second key was there";
+  screenless::Type({Plain('3')});
   EXPECT_EQ(keyboard::ReadKey(), '3');
-  EXPECT_EQ(dosfile::RecordSyncs() - start, 1) << "typed ahead";
-  EXPECT_TRUE(dosfile::WrittenSinceSync(file));
+  EXPECT_EQ(hookCalls, (std::vector<bool>{false, false}));
   EXPECT_THROW(keyboard::ReadKey(), screenless::KeysExhausted);
-  EXPECT_EQ(dosfile::RecordSyncs() - start, 2) << "the drained input waits, after a sync";
-  EXPECT_FALSE(dosfile::WrittenSinceSync(file));
-  EXPECT_THROW(keyboard::ReadKey(), screenless::KeysExhausted);
-  EXPECT_EQ(dosfile::RecordSyncs() - start, 2) << "nothing written since";
-  dosfile::Close(file);
+  EXPECT_EQ(hookCalls.size(), 3u);
+  keyboard::Reset();
+  screenless::Type({Plain('4')});
+  EXPECT_EQ(keyboard::ReadKey(), '4');
+  EXPECT_EQ(hookCalls.size(), 3u) << "the reset took it away";
 }
 
 }  // namespace

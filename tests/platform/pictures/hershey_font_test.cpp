@@ -22,17 +22,17 @@ const std::string kFont =
 TEST(HersheyFont, ReadsBoundsStrokesAndContinuedEntries) {
   ScratchDir dir;
   dir.Put("f.jhf", kFont);
-  const auto font = hershey::Load(dir / "f.jhf");
+  const auto font = hershey_font::Load(dir / "f.jhf");
   ASSERT_TRUE(font.has_value());
   ASSERT_EQ(font->glyphs.size(), 3u);
 
-  const hershey::Glyph* space = font->For(' ');
+  const hershey_font::Glyph* space = font->For(' ');
   ASSERT_NE(space, nullptr);
   EXPECT_EQ(space->left, -8);
   EXPECT_EQ(space->right, 8);
   EXPECT_TRUE(space->strokes.empty());
 
-  const hershey::Glyph* bang = font->For('!');
+  const hershey_font::Glyph* bang = font->For('!');
   ASSERT_NE(bang, nullptr);
   EXPECT_EQ(bang->left, -5);
   EXPECT_EQ(bang->right, 5);
@@ -44,7 +44,7 @@ TEST(HersheyFont, ReadsBoundsStrokesAndContinuedEntries) {
   ASSERT_EQ(bang->strokes[1].size(), 1u);
   EXPECT_EQ(bang->strokes[1][0].y, 7);
 
-  const hershey::Glyph* quote = font->For('"');
+  const hershey_font::Glyph* quote = font->For('"');
   ASSERT_NE(quote, nullptr);
   ASSERT_EQ(quote->strokes.size(), 1u);
   ASSERT_EQ(quote->strokes[0].size(), 4u);
@@ -70,9 +70,9 @@ TEST(HersheyFont, BrokenFilesAreNotFonts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.Put("bad.jhf", c.text);
-    EXPECT_FALSE(hershey::Load(dir / "bad.jhf").has_value());
+    EXPECT_FALSE(hershey_font::Load(dir / "bad.jhf").has_value());
   }
-  EXPECT_FALSE(hershey::Load(dir / "missing.jhf").has_value());
+  EXPECT_FALSE(hershey_font::Load(dir / "missing.jhf").has_value());
 }
 
 }  // namespace

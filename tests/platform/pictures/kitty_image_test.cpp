@@ -17,7 +17,7 @@
 
 namespace {
 
-using graphics::Picture;
+using picture::Picture;
 using picture_fixtures::Fixture;
 using picture_fixtures::FullInk;
 

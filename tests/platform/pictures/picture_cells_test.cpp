@@ -12,11 +12,11 @@
 
 #include "golden.h"
 #include "picture_fixtures.h"
-#include "platform/terminal/screendump.h"
+#include "platform/utf8.h"
 
 namespace {
 
-using graphics::Picture;
+using picture::Picture;
 using picture_fixtures::Fixture;
 using picture_fixtures::FullInk;
 using picture_cells::kColumns;
@@ -27,7 +27,7 @@ using picture_cells::SymbolSet;
 std::string Text(const picture_cells::Symbols& symbols) {
   std::string text;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    text += screendump::Utf8(symbols[i]);
+    text += utf8::Encode(symbols[i]);
     if ((i + 1) % kColumns == 0) text += '\n';
   }
   return text;

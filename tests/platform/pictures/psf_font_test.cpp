@@ -81,7 +81,7 @@ TEST(PsfFont, Psf1GlyphsAreFoundByUnicodePlainOrCompressed) {
   ScratchDir dir;
   for (const std::string& path : {WritePlain(dir, "f.psf", Psf1()), WriteGzip(dir.path + "/f.psf.gz", Psf1())}) {
     SCOPED_TRACE(path);
-    const auto font = psf::Load(path);
+    const auto font = psf_font::Load(path);
     ASSERT_TRUE(font.has_value());
     EXPECT_EQ(font->width, 8);
     EXPECT_EQ(font->height, 8);
@@ -104,7 +104,7 @@ TEST(PsfFont, Psf1GlyphsAreFoundByUnicodePlainOrCompressed) {
 
 TEST(PsfFont, Psf2WithWideRowsAndAUtf8Table) {
   ScratchDir dir;
-  const auto font = psf::Load(WriteGzip(dir.path + "/f.psfu.gz", Psf2()));
+  const auto font = psf_font::Load(WriteGzip(dir.path + "/f.psfu.gz", Psf2()));
   ASSERT_TRUE(font.has_value());
   EXPECT_EQ(font->width, 10);
   EXPECT_EQ(font->height, 10);
@@ -145,9 +145,9 @@ TEST(PsfFont, BrokenFilesAreNotFonts) {
   ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(psf::Load(WritePlain(dir, "bad.psf", c.bytes)).has_value());
+    EXPECT_FALSE(psf_font::Load(WritePlain(dir, "bad.psf", c.bytes)).has_value());
   }
-  EXPECT_FALSE(psf::Load(dir.path + "/missing.psf.gz").has_value());
+  EXPECT_FALSE(psf_font::Load(dir.path + "/missing.psf.gz").has_value());
 }
 
 }  // namespace

@@ -9,13 +9,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "machine.h"
+#include "platform/closing_notes.h"
 #include "platform/program.h"
 #include "temp_dir.h"
 
@@ -190,6 +193,55 @@ TEST_F(PrinterTest, ShutdownWithWaitLetsTheSpoolerFinishWhatItGot) {
   printer::Write("half a page");  // never handed over: the report did not get that far
   printer::Shutdown(true);
   EXPECT_EQ(ReadBytes("job.prn"), Page(100));
+}
+
+// A spooler that fails after the report's wait: the user was let go on, and
+// the failure is the printer's at the next report or at the end of the run.
+// The first job marks itself and fails 3 s after its input ends; later jobs
+// go through.
+const char* const kLateFailure =
+    "|cat > /dev/null; [ -e first.job ] && exit 0; touch first.job; sleep 3; "
+    "echo 'lp: printer on fire' >&2; touch first.failing; exit 1";
+
+// Runs one report to its end; the run-time error it ended with, or 0.
+int Report(const std::function<void()>& end = printer::EndReport) {
+  try {
+    printer::Write(Page(100));
+    end();
+  } catch (const program::ProgramEnd& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST_F(PrinterTest, ASpoolerThatFailsAfterTheWaitFailsTheNextReport) {
+  printer::Open(kLateFailure);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Report(), 0) << "still busy after the wait: not yet a failure";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, printer::kJobWait) << "the report waited for it";
+  for (int i = 0; i < 3000 && !std::filesystem::exists("first.failing"); ++i) usleep(10'000);
+  ASSERT_TRUE(std::filesystem::exists("first.failing")) << "the spooler did not get to its end";
+  EXPECT_EQ(Report(), 160);
+  EXPECT_EQ(printer::SpoolerMessage(), "lp: printer on fire");
+}
+
+// A spooler still busy at the end of the run has its whole report: the end
+// neither waits for it nor ends it, and says so in a closing line. It reads
+// its job only once the test says so, after the end.
+TEST_F(PrinterTest, ASpoolerStillBusyAtTheEndOfTheRunIsLeftToFinish) {
+  printer::Open("|echo $$ > spooler.pid; while [ ! -e go ]; do sleep 0.05; done; cat > job.prn");
+  EXPECT_EQ(Report(), 0) << "still busy after the wait: not yet a failure";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(printer::Close());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, printer::kJobWait) << "the end waited for the spooler";
+  const pid_t spooler = static_cast<pid_t>(std::stol(ReadBytes("spooler.pid")));
+  EXPECT_FALSE(Gone(spooler)) << "the end ended the spooler";
+  EXPECT_EQ(closing_notes::Text(), "cardolog: the printer command is still running (process " +
+                                       std::to_string(spooler) + "); the report was handed to it whole\n");
+  std::ofstream("go").flush();
+  for (int i = 0; i < 3000 && !Gone(spooler); ++i) usleep(10'000);
+  EXPECT_TRUE(Gone(spooler)) << "the spooler never finished";
+  EXPECT_EQ(ReadBytes("job.prn"), Page(100)) << "the report was lost";
 }
 
 }  // namespace

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
+
+#include "platform/pc/keys.h"
+#include "platform/terminal/key_sequences.h"
 
 namespace {
 
@@ -11,27 +17,35 @@ using keyboard::Extended;
 using keyboard::PcKey;
 using keyboard::Plain;
 
-TEST(KeyDecode, TerminfoCapabilitiesBecomeExtendedKeys) {
-  struct Case {
-    const char* name;
-    PcKey key;
+// A key that terminfo names is the key its usual VT sequence decodes to
+// (xterm's, the Linux console's for the keypad's Enter): every capability
+// the backend looks up means the same key either way it arrives.
+TEST(KeyNames, TerminfoCapabilitiesAreTheKeysTheirSequencesAre) {
+  const std::pair<const char*, const char*> sequences[] = {
+      {"kcuu1", "\x1b[A"},  {"kcud1", "\x1b[B"},  {"kcub1", "\x1b[D"},  {"kcuf1", "\x1b[C"},  {"khome", "\x1b[H"},
+      {"kend", "\x1b[F"},   {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},   {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"},
+      {"kcbt", "\x1b[Z"},   {"kent", "\x1bOM"},   {"kfnd", "\x1b[1~"},  {"kslt", "\x1b[4~"},  {"kf1", "\x1bOP"},
+      {"kf2", "\x1bOQ"},    {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},    {"kf5", "\x1b[15~"},  {"kf6", "\x1b[17~"},
+      {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},  {"kf9", "\x1b[20~"},  {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"},
+      {"kf12", "\x1b[24~"},
   };
-  const Case cases[] = {
-      {"kcuu1", Extended(72)}, {"kcud1", Extended(80)}, {"kcub1", Extended(75)}, {"kcuf1", Extended(77)},
-      {"khome", Extended(71)}, {"kend", Extended(79)},  {"kpp", Extended(73)},   {"knp", Extended(81)},
-      {"kich1", Extended(82)}, {"kdch1", Extended(83)}, {"kf1", Extended(59)},   {"kf10", Extended(68)},
-      {"kf11", Extended(133)}, {"kf12", Extended(134)}, {"kcbt", Extended(15)},  {"kent", Plain(13)},
-  };
-  for (const Case& c : cases) {
-    auto key = key_names::FromCapability(c.name);
-    ASSERT_TRUE(key.has_value()) << c.name;
-    EXPECT_EQ(*key, c.key) << c.name;
+  for (std::string_view name : key_names::CapabilityNames()) {
+    const auto known = std::find_if(std::begin(sequences), std::end(sequences),
+                                    [&](const auto& entry) { return name == entry.first; });
+    ASSERT_NE(known, std::end(sequences)) << name << ": a capability with no sequence to check it by";
+    const auto key = key_names::FromCapability(name);
+    ASSERT_TRUE(key.has_value()) << name;
+    EXPECT_EQ(key, key_sequences::DecodeSequence(known->second)) << name;
   }
+  EXPECT_EQ(key_names::CapabilityNames().size(), std::size(sequences)) << "each capability is looked up";
+  EXPECT_EQ(key_names::FromCapability("kcuu1"), Extended(keys::scan::Up));
+  EXPECT_EQ(key_names::FromCapability("kf10"), Extended(keys::scan::F10));
+  EXPECT_EQ(key_names::FromCapability("kent"), Plain(keys::Enter));
   // F13 and up mean other keys in other terminals; the keypad's corners are digits.
   for (const char* name : {"kf13", "kf25", "ka1", "kb2", "kmous"}) EXPECT_FALSE(key_names::FromCapability(name).has_value()) << name;
 }
 
-TEST(KeyDecode, TypedCharacters) {
+TEST(KeyNames, TypedCharacters) {
   struct Case {
     char32_t ch;
     PcKey key;
@@ -50,7 +64,7 @@ TEST(KeyDecode, TypedCharacters) {
   EXPECT_FALSE(key_names::FromChar(U'\u20AC').has_value());
 }
 
-TEST(KeyDecode, AltLettersAndDigitsGiveTheirScanCodes) {
+TEST(KeyNames, AltLettersAndDigitsGiveTheirScanCodes) {
   const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   const int firsts[] = {16, 30, 44};
   for (int r = 0; r < 3; ++r)
@@ -64,7 +78,7 @@ TEST(KeyDecode, AltLettersAndDigitsGiveTheirScanCodes) {
 }
 
 // The BIOS gives the key's own code with Alt, whether Shift is down or not.
-TEST(KeyDecode, AltWithPunctuationGivesTheKeysCode) {
+TEST(KeyNames, AltWithPunctuationGivesTheKeysCode) {
   const std::pair<char32_t, uint8_t> cases[] = {
       {U'-', 130}, {U'_', 130}, {U'=', 131}, {U'+', 131}, {U'[', 26}, {U'{', 26}, {U']', 27},
       {U';', 39},  {U':', 39},  {U'\'', 40}, {U'"', 40},  {U'`', 41}, {U'\\', 43}, {U'|', 43},

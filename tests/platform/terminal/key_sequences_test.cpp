@@ -145,12 +145,28 @@ const SequenceCase kSequences[] = {
     {"CursorReport", "\x1b[12;40R", {}},
     {"PrivateReply", "\x1b[?62;1c", {}},
     {"UnknownTilde", "\x1b[99~", {}},
-    {"KittyKey", "\x1b[97;5u", {}},
     {"UnknownSs3", "\x1bOz", {}},
     {"TitleReply", "\x1b]l title\x1b\\", {}},
     {"OscByBell", "\x1b]11;rgb:0000/0000/0000\x07", {}},
     {"Dcs", "\x1bP1$r0m\x1b\\", {}},
     {"KittyGraphicsReply", "\x1b_Gi=1;OK\x1b\\", {}},
+    // The kitty keyboard protocol's and modifyOtherKeys' forms: the plain key
+    // with its modifiers, so that Esc leaves and Ctrl+C quits.
+    {"KittyEsc", "\x1b[27u", {Char(27)}},
+    {"KittyCtrlC", "\x1b[99;5u", {Char(3)}},
+    {"KittyCtrlA", "\x1b[97;5u", {Char(1)}},
+    {"KittyCtrlBackslash", "\x1b[92;5u", {Char(28)}},
+    {"KittyEnter", "\x1b[13u", {Char(13)}},
+    {"KittyShiftA", "\x1b[97;2u", {Char('A')}},
+    {"KittyAltX", "\x1b[120;3u", {Key(Extended(45))}},
+    {"KittyCapsLockChangesNothing", "\x1b[99;69u", {Char(3)}},
+    {"KittyAlternateKeysAreIgnored", "\x1b[99:67;5u", {Char(3)}},
+    {"KittyReleaseIsNoKey", "\x1b[99;5:3u", {}},
+    {"KittyCtrlDigitHasNoPcKey", "\x1b[49;5u", {}},
+    {"ModifyOtherKeysEsc", "\x1b[27;1;27~", {Char(27)}},
+    {"ModifyOtherKeysCtrlC", "\x1b[27;5;99~", {Char(3)}},
+    {"ModifyOtherKeysAltEsc", "\x1b[27;3;27~", {Key(Extended(1))}},
+    {"ModifyOtherKeysShiftTab", "\x1b[27;2;9~", {Char(9)}},
     {"Plain", "a", {Char('a')}},
     {"Utf8", "\xc3\xa9", {Char(U'\u00E9')}},
     {"EscAlone", "\x1b", {Char(27)}},
@@ -221,7 +237,11 @@ TEST(KeySequences, WaitsAndSettling) {
   EXPECT_TRUE(events.empty());
   ASSERT_TRUE(decoder.Pending());
   EXPECT_EQ(decoder.WaitMs(), key_sequences::kEscapeWaitMs);
-  decoder.Feed("[1", events);
+  // ESC [ and ESC O have begun a sequence: the rest may come over a slow link.
+  decoder.Feed("[", events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(decoder.WaitMs(), key_sequences::kSequenceWaitMs);
+  decoder.Feed("1", events);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(decoder.WaitMs(), key_sequences::kSequenceWaitMs);
   decoder.Feed("1~", events);
@@ -234,6 +254,75 @@ TEST(KeySequences, WaitsAndSettling) {
   decoder.Settle(events);
   decoder.Feed("5", events);
   EXPECT_EQ(events, (std::vector<Event>{Char('5')}));
+
+  for (const char* begun : {"\x1bO", "\x1b["}) {
+    Decoder slow;
+    std::vector<Event> got;
+    slow.Feed(begun, got);
+    EXPECT_EQ(slow.WaitMs(), key_sequences::kSequenceWaitMs) << begun + 1;
+    slow.Feed("B", got);
+    EXPECT_EQ(got, (std::vector<Event>{Key(Extended(80))})) << begun + 1;
+  }
+  // Esc with another introducer is more likely Alt with a key.
+  Decoder alt;
+  alt.Feed("\x1b]", events);
+  EXPECT_EQ(alt.WaitMs(), key_sequences::kEscapeWaitMs);
+  // A UTF-8 character cut between reads is a begun sequence too.
+  Decoder split;
+  split.Feed("\xc3", events);
+  EXPECT_EQ(split.WaitMs(), key_sequences::kSequenceWaitMs);
+}
+
+// ESCDELAY, given to the decoder, is how long a lone Esc waits; a begun
+// sequence waits as long as ever.
+TEST(KeySequences, EscapeWaitIsTheOneGiven) {
+  Decoder decoder(true, 250);
+  std::vector<Event> events;
+  decoder.Feed("\x1b", events);
+  EXPECT_EQ(decoder.WaitMs(), 250);
+  decoder.Feed("[", events);
+  EXPECT_EQ(decoder.WaitMs(), key_sequences::kSequenceWaitMs);
+}
+
+std::vector<Event> Chars(std::string_view text) {
+  std::vector<Event> events;
+  for (char c : text) events.push_back(Char(static_cast<unsigned char>(c)));
+  return events;
+}
+
+// A pasted list: every line end one Enter, whatever the terminal sends for
+// it, and no Enter for an empty line (which would file card 0).
+TEST(KeySequences, PastedLineEndsAreOneEnterEach) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string typed;
+  } cases[] = {
+      {"CrLf", "\x1b[200~12\r\n34\r\n\x1b[201~", "12\r34\r"},
+      {"CrCr", "\x1b[200~12\r\r34\r\r\x1b[201~", "12\r34\r"},
+      {"Lf", "\x1b[200~12\n34\x1b[201~", "12\r34"},
+      {"EmptyLinesDropped", "\x1b[200~\r\n\r\n12\r\n\r\n\r\n34\r\n\x1b[201~", "12\r34\r"},
+      {"AfterThePasteEveryEnterCounts", "\x1b[200~1\r\n\x1b[201~\r\r", "1\r\r\r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeAll(c.bytes), Chars(c.typed)) << c.name << ": " << Show(DecodeAll(c.bytes));
+    // The same, one byte a read.
+    Decoder decoder;
+    std::vector<Event> split;
+    for (char b : c.bytes) decoder.Feed(std::string_view(&b, 1), split);
+    EXPECT_EQ(split, Chars(c.typed)) << c.name << " byte by byte: " << Show(split);
+  }
+}
+
+// Outside a paste, CR LF in one read is one line end; an LF of its own
+// (another read, or not after a CR) is Enter as ever.
+TEST(KeySequences, CrLfInOneReadIsOneEnter) {
+  EXPECT_EQ(DecodeAll("12\r\n34\n\n"), Chars("12\r34\n\n"));
+  Decoder decoder;
+  std::vector<Event> events;
+  decoder.Feed("5\r", events);
+  decoder.Feed("\n", events);
+  EXPECT_EQ(events, Chars("5\r\n"));
 }
 
 }  // namespace

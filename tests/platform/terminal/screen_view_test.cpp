@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -69,6 +71,36 @@ TEST(ScreenView, TooSmallNoticeSaysBothSizesAndTheWayOut) {
       EXPECT_NE(joined.find(std::to_string(columns) + " x 10."), std::string::npos) << joined;
     }
   }
+}
+
+// A click lands on the screen cell the terminal shows there: on a 24-row
+// terminal showing rows 2 to 25 the terminal's first line is screen row 2.
+TEST(ScreenView, ClicksMapThroughTheView) {
+  Memory m;
+  m.Put(25, 1, 'x');
+  const View rowsTwoToTwentyFive = screen_view::Choose(24, 80, m.cells.data(), 0);
+  ASSERT_EQ(rowsTwoToTwentyFive, (View{true, 24, 2, 0, 0}));
+  const View centred = screen_view::Choose(30, 100, m.cells.data(), 0);
+  using Cell = std::optional<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    View view;
+    int row, column;
+    Cell cell;
+  } cases[] = {
+      {"24 rows, first line", rowsTwoToTwentyFive, 1, 1, std::pair{2, 1}},
+      {"24 rows, last line", rowsTwoToTwentyFive, 24, 80, std::pair{25, 80}},
+      {"24 rows, a middle cell", rowsTwoToTwentyFive, 10, 40, std::pair{11, 40}},
+      {"24 rows, beyond the last line", rowsTwoToTwentyFive, 25, 1, std::nullopt},
+      {"24 rows showing 1-24, last line", View{true, 24, 1, 0, 0}, 24, 5, std::pair{24, 5}},
+      {"centred, top-left cell", centred, 3, 11, std::pair{1, 1}},
+      {"centred, bottom-right cell", centred, 27, 90, std::pair{25, 80}},
+      {"centred, left margin", centred, 3, 10, std::nullopt},
+      {"centred, right margin", centred, 3, 91, std::nullopt},
+      {"centred, top margin", centred, 2, 11, std::nullopt},
+      {"too small", View{false, 0, 1, 0, 0}, 1, 1, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screen_view::ScreenCellAt(c.view, c.row, c.column), c.cell) << c.what;
 }
 
 }  // namespace

@@ -47,11 +47,4 @@ TEST(ScreenDump, ControlBytesNeverReachTheTerminal) {
   }
 }
 
-TEST(ScreenDump, Utf8Encoding) {
-  EXPECT_EQ(screendump::Utf8(U'A'), "A");
-  EXPECT_EQ(screendump::Utf8(U'\u00E9'), "\xC3\xA9");
-  EXPECT_EQ(screendump::Utf8(U'\u2554'), "\xE2\x95\x94");
-  EXPECT_EQ(screendump::Utf8(U'\U0001F0A1'), "\xF0\x9F\x82\xA1");
-}
-
 }  // namespace

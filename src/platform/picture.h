@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace graphics {
+namespace picture {
 
 struct Picture {
   static constexpr int kWidth = 640;
@@ -25,4 +25,4 @@ struct Picture {
   static int Index(int x, int y) { return y * kWidth + x; }
 };
 
-}  // namespace graphics
+}  // namespace picture

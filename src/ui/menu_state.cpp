@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system/menu_state.h"
+#include "ui/menu_state.h"
 
 #include "platform/pc/video.h"
 #include "ui/cursor.h"

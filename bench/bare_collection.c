@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// The limit for the collection commands' benches: a plain C program (libc
+// only) that reads the same files once and
+// writes the same bytes as `cardolog status` (every set of the directory) or
+// `cardolog missing SET [K]`, for sets of plain ASCII names with both files
+// present. It checks nothing the benches do not need.
+//   bare_collection status
+//   bare_collection missing SET.SET [K]
+#include <dirent.h>
+#include <stdbool.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+typedef struct Buffer {
+  char* data;
+  size_t size, capacity;
+} Buffer;
+
+static void Put(Buffer* b, const char* text, size_t n) {
+  if (b->size + n > b->capacity) {
+    b->capacity = (b->size + n) * 2;
+    b->data = (char*)(realloc(b->data, b->capacity));
+  }
+  memcpy(b->data + b->size, text, n);
+  b->size += n;
+}
+
+static void PutText(Buffer* b, const char* text) { Put(b, text, strlen(text)); }
+
+static void Flush(Buffer* b) {
+  for (size_t done = 0; done < b->size;) {
+    const ssize_t n = write(1, b->data + done, b->size - done);
+    if (n <= 0) exit(74);
+    done += (size_t)(n);
+  }
+}
+
+// The whole file in a fresh buffer; its size in *size.
+static char* ReadWhole(const char* path, size_t* size) {
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return NULL;
+  struct stat st;
+  fstat(fd, &st);
+  char* data = (char*)(malloc((size_t)(st.st_size) + 1));
+  size_t got = 0;
+  while (got < (size_t)(st.st_size)) {
+    const ssize_t n = read(fd, data + got, (size_t)(st.st_size) - got);
+    if (n <= 0) break;
+    got += (size_t)(n);
+  }
+  close(fd);
+  data[got] = 0;
+  *size = got;
+  return data;
+}
+
+typedef struct Set {
+  char file[256];
+  char name[256];
+  int cards, sets;
+  short* counts;
+} Set;
+
+// The set file and its info file: name and sets to complete.
+static bool ReadSet(const char* file, Set* set) {
+  snprintf(set->file, sizeof set->file, "%s", file);
+  size_t size = 0;
+  set->counts = (short*)(ReadWhole(file, &size));
+  if (set->counts == NULL) return false;
+  set->cards = size >= 2 ? (int)(size / 2) - 1 : 0;
+  char info[300];
+  snprintf(info, sizeof info, "%.*s.INF", (int)(strlen(file) - 4), file);
+  char* text = ReadWhole(info, &size);
+  if (text == NULL) return false;
+  const char* end = strpbrk(text, "\r\n");
+  const size_t nameLength = end ? (size_t)(end - text) : strlen(text);
+  snprintf(set->name, sizeof set->name, "%.*s", (int)(nameLength), text);
+  set->sets = end ? atoi(end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1)) : 0;
+  free(text);
+  return true;
+}
+
+static int ByName(const void* a, const void* b) { return strcmp(*(char* const*)(a), *(char* const*)(b)); }
+
+static void PutRow(Buffer* b, const char* file, int fw, const char* name, int nw, const char* cards, int cw, const char* sets,
+            int sw, const char* rest) {
+  char line[8192];
+  snprintf(line, sizeof line, "%-*s  %-*s  %*s  %*s  %s", fw, file, nw, name, cw, cards, sw, sets, rest);
+  size_t n = strlen(line);
+  while (n > 0 && line[n - 1] == ' ') --n;
+  line[n++] = '\n';
+  Put(b, line, n);
+}
+
+static int Status() {
+  DIR* dir = opendir(".");
+  size_t count = 0, capacity = 64;
+  char** files = (char**)(malloc(capacity * sizeof *files));
+  for (const struct dirent* entry; (entry = readdir(dir)) != NULL;) {
+    const size_t n = strlen(entry->d_name);
+    if (n < 4 || strcasecmp(entry->d_name + n - 4, ".SET") != 0 || entry->d_type != DT_REG) continue;
+    if (count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
+    files[count++] = strdup(entry->d_name);
+  }
+  closedir(dir);
+  qsort(files, count, sizeof *files, ByName);
+  Set* sets = (Set*)(calloc(count, sizeof *sets));
+  int fw = 4, nw = 4, cw = 5, sw = 4;
+  char number[32];
+  for (size_t i = 0; i < count; ++i) {
+    Set* s = &sets[i];
+    ReadSet(files[i], s);
+    if ((int)(strlen(s->file)) > fw) fw = (int)(strlen(s->file));
+    if ((int)(strlen(s->name)) > nw) nw = (int)(strlen(s->name));
+    if ((int)(snprintf(number, sizeof number, "%d", s->cards)) > cw) cw = (int)(strlen(number));
+    if ((int)(snprintf(number, sizeof number, "%d", s->sets)) > sw) sw = (int)(strlen(number));
+  }
+  Buffer out = {NULL, 0, 0};
+  PutRow(&out, "file", fw, "name", nw, "cards", cw, "sets", sw, "complete");
+  for (size_t i = 0; i < count; ++i) {
+    const Set* s = &sets[i];
+    int held[100] = {0};
+    for (int card = 1; card <= s->cards; ++card)
+      for (int k = 1; k <= s->sets && k < 100; ++k)
+        if (s->counts[card] >= k) ++held[k];
+    char rest[8192] = "";
+    size_t at = 0;
+    for (int k = 1; k <= s->sets && k < 100; ++k) {
+      char percent[16];
+      snprintf(percent, sizeof percent, "%.1f%%", s->cards > 0 ? 100.0 * held[k] / s->cards : 0.0);
+      at += (size_t)(snprintf(rest + at, sizeof rest - at, "%s%6s", k > 1 ? "  " : "", percent));
+    }
+    char cards[16], setsText[16];
+    snprintf(cards, sizeof cards, "%d", s->cards);
+    snprintf(setsText, sizeof setsText, "%d", s->sets);
+    PutRow(&out, s->file, fw, s->name, nw, cards, cw, setsText, sw, rest);
+  }
+  Flush(&out);
+  return 0;
+}
+
+// A card number's digits, without printf: the want lists are mostly numbers.
+static void PutNumber(Buffer* b, int n) {
+  char digits[12];
+  int at = sizeof digits;
+  do {
+    digits[--at] = (char)('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  Put(b, digits + at, sizeof digits - (size_t)(at));
+}
+
+static void PutRanges(Buffer* b, const Set* s, int k) {
+  bool any = false;
+  for (int card = 1; card <= s->cards;) {
+    if (s->counts[card] >= k) {
+      ++card;
+      continue;
+    }
+    int last = card;
+    while (last + 1 <= s->cards && s->counts[last + 1] < k) ++last;
+    if (any) Put(b, ", ", 2);
+    PutNumber(b, card);
+    if (last != card) {
+      Put(b, "-", 1);
+      PutNumber(b, last);
+    }
+    any = true;
+    card = last + 1;
+  }
+}
+
+static int Missing(const char* file, int k) {
+  Set s;
+  if (!ReadSet(file, &s)) return 2;
+  Buffer out = {NULL, 0, 0};
+  if (k > 0) {
+    PutRanges(&out, &s, k);
+    PutText(&out, "\n");
+  } else {
+    for (int set = 1; set <= s.sets; ++set) {
+      char head[32];
+      snprintf(head, sizeof head, "set %d: ", set);
+      PutText(&out, head);
+      PutRanges(&out, &s, set);
+      PutText(&out, "\n");
+    }
+  }
+  Flush(&out);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "status") == 0) return Status();
+  if ((argc == 3 || argc == 4) && strcmp(argv[1], "missing") == 0) return Missing(argv[2], argc == 4 ? atoi(argv[3]) : 0);
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) return 0;
+  fprintf(stderr, "usage: cardolog_bare status | missing SET.SET [K] | --version\n");
+  return 64;
+}

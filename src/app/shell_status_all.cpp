@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// Each set is read whole (its counts and its info file) before its line is
+// made, and closed before the next is opened; a set that cannot be read ends
+// nothing but its own line, which carries the run-time error's words. The
+// lines are written at the end, once their columns' widths are known.
+#include "app/shell_status_all.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/json_text.h"
+#include "app/shell_contract.h"
+#include "platform/files/dirsearch.h"
+#include "platform/printable.h"
+#include "platform/program.h"
+#include "reports/set_holdings.h"
+#include "selector/file_list.h"
+#include "setfiles/choose_set.h"
+#include "setfiles/open_set.h"
+
+namespace shell {
+namespace {
+
+struct SetLine {
+  std::string file;  // the name on disk
+  std::optional<std::string> failure;  // why it could not be read
+  int failureCode = 0;
+  std::string name;  // UTF-8, escaped
+  int32_t cards = 0;
+  int32_t sets = 0;
+  std::vector<int32_t> held;
+  std::string json;
+};
+
+SetLine ReadSetLine(const std::string& file, bool json) {
+  SetLine line;
+  line.file = file;
+  try {
+    SetFileName = file;
+    OpenSetToRead();
+    line.held = HeldPerSet();
+    line.name = Utf8Text(FullName);
+    line.cards = std::max<int32_t>(TotalCards, 0);
+    line.sets = std::max<int32_t>(SetsToComplete, 0);
+    if (json) line.json = StatusObject(line.held);
+    CloseSetFile();
+  } catch (const program::ProgramEnd& end) {
+    if (end.bySignal) throw;
+    CloseSetFile();
+    line.failure = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
+    line.failureCode = end.code;
+  }
+  return line;
+}
+
+// Columns of the terminal a UTF-8 text takes: one per character.
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PaddedRight(const std::string& text, std::size_t width) {
+  return text + std::string(width > Width(text) ? width - Width(text) : 0, ' ');
+}
+
+std::string PaddedLeft(const std::string& text, std::size_t width) {
+  return std::string(width > Width(text) ? width - Width(text) : 0, ' ') + text;
+}
+
+std::string Table(const std::vector<SetLine>& lines) {
+  std::size_t fileWidth = 4, nameWidth = 4, cardsWidth = 5, setsWidth = 4;
+  for (const SetLine& line : lines) {
+    fileWidth = std::max(fileWidth, Width(printable::Escaped(line.file)));
+    if (line.failure) continue;
+    nameWidth = std::max(nameWidth, Width(line.name));
+    cardsWidth = std::max(cardsWidth, std::to_string(line.cards).size());
+    setsWidth = std::max(setsWidth, std::to_string(line.sets).size());
+  }
+  const auto row = [&](const std::string& file, const std::string& name, const std::string& cards,
+                       const std::string& sets, const std::string& rest) {
+    std::string text = PaddedRight(file, fileWidth) + "  " + PaddedRight(name, nameWidth) + "  " +
+                       PaddedLeft(cards, cardsWidth) + "  " + PaddedLeft(sets, setsWidth) + "  " + rest;
+    return text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
+  };
+  std::string out = row("file", "name", "cards", "sets", "complete");
+  for (const SetLine& line : lines) {
+    const std::string file = printable::Escaped(line.file);
+    if (line.failure) {
+      out += PaddedRight(file, fileWidth) + "  cannot be read: " + printable::Escaped(*line.failure) + "\n";
+      continue;
+    }
+    std::string percents;
+    for (const int32_t held : line.held) {
+      if (!percents.empty()) percents += "  ";
+      percents += PaddedLeft(Percent(held, line.cards), 6);
+    }
+    out += row(file, line.name, std::to_string(line.cards), std::to_string(line.sets), percents);
+  }
+  return out;
+}
+
+std::string JsonArray(const std::vector<SetLine>& lines) {
+  std::string out = "[";
+  for (const SetLine& line : lines) {
+    out += out.size() > 1 ? ",\n " : "\n ";
+    out += line.failure ? "{\"file\": " + json::NameString(line.file) + ", \"error\": " +
+                              json::NameString(*line.failure) + "}"
+                        : line.json;
+  }
+  return out + (lines.empty() ? "]\n" : "\n]\n");
+}
+
+}  // namespace
+
+std::string StatusObject(const std::vector<int32_t>& held) {
+  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
+                    ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
+                    ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"held\": [";
+  for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);
+  return out + "]}";
+}
+
+int StatusOfDirectory(bool json) {
+  const std::vector<std::string> files = AllFileNames(kSetFilesTemplate, kSetFileAttributes);
+  if (dirsearch::DosError != 18 && dirsearch::DosError != 0)
+    program::RunError(dirsearch::DosError, "search " + std::string(kSetFilesTemplate));
+  std::vector<SetLine> lines;
+  lines.reserve(files.size());
+  for (const std::string& file : files) lines.push_back(ReadSetLine(file, json));
+  Out(json ? JsonArray(lines) : Table(lines));
+  const auto read = std::find_if(lines.begin(), lines.end(), [](const SetLine& line) { return !line.failure; });
+  if (lines.empty() || read != lines.end()) return kDone;
+  return lines.front().failureCode;
+}
+
+}  // namespace shell

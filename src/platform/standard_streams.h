@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Standard input, output and error as the program meets them from a shell,
+// a pipe or cron. The rest of the program never names a descriptor: it asks
+// here whether a stream is a terminal, writes standard output through one
+// buffered writer and reads standard input a line at a time.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace standard_streams {
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that
+// no file the program opens later takes a standard stream's number (and
+// receives its text). The first thing main() does.
+void OpenClosedOnNull();
+
+bool InputIsTerminal();
+bool OutputIsTerminal();
+
+// Standard output, gathered and written in large pieces. A write that fails
+// (a full disk, a reader that has gone: a closed pipe is EPIPE here, never
+// SIGPIPE) stops the output for good: what follows is dropped, and the
+// first failure's reason is kept. Nothing here ends the program.
+void Write(std::string_view bytes);
+// Hands over what is gathered; false once the output has failed.
+bool Flush();
+bool Failed();
+// The system's words for the failure (strerror); empty while none.
+const std::string& FailureReason();
+
+// The next line of standard input, without its "\n" (and without a "\r"
+// before it); false at the end of the input. A last line without "\n"
+// counts. Before a read that would wait for more input, beforeWait runs. A
+// read that fails ends the input as its end does, its reason kept.
+bool ReadLine(std::string& line, const std::function<void()>& beforeWait);
+// Why standard input could not be read; empty while it could.
+const std::string& InputFailureReason();
+
+// Back to the start: nothing gathered, no failure, no input read (for tests).
+void Reset();
+
+}  // namespace standard_streams

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "reports/set_holdings.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "reports/report_page.h"
+#include "setfiles/open_set.h"
+
+namespace {
+
+int32_t Sets() { return std::max<int32_t>(SetsToComplete, 0); }
+
+}  // namespace
+
+std::vector<int32_t> HeldPerSet() {
+  std::vector<int32_t> held(static_cast<std::size_t>(Sets()), 0);
+  ForEachCardCount([&](int32_t, int16_t count) {
+    for (int32_t set = 1; set <= static_cast<int32_t>(held.size()); ++set)
+      if (ListsCard(ReportKind::Inventory, count, set)) ++held[static_cast<std::size_t>(set - 1)];
+  });
+  return held;
+}
+
+std::vector<std::vector<CardRange>> MissingRanges(int32_t firstSet, int32_t lastSet) {
+  firstSet = std::max(firstSet, 1);
+  lastSet = std::min(lastSet, Sets());
+  std::vector<RangeBuilder> missing(lastSet >= firstSet ? static_cast<std::size_t>(lastSet - firstSet + 1) : 0);
+  ForEachCardCount([&](int32_t card, int16_t count) {
+    for (int32_t set = firstSet; set <= lastSet; ++set)
+      if (ListsCard(ReportKind::Missing, count, set)) missing[static_cast<std::size_t>(set - firstSet)].Add(card);
+  });
+  std::vector<std::vector<CardRange>> ranges;
+  ranges.reserve(missing.size());
+  for (RangeBuilder& builder : missing) ranges.push_back(builder.TakeRanges());
+  return ranges;
+}

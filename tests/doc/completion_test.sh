@@ -1,0 +1,71 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The bash completion script in plain bash (no bash-completion package):
+# COMP_WORDS and COMP_CWORD as bash sets them, COMPREPLY compared with what
+# each case should offer. Lists every case that fails.
+script=${1:?usage: completion_test.sh COMPLETION-SCRIPT}
+set -u
+source "$script" || exit 1
+
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/here" "$work/other dir"
+touch "$work/here/TOPPS.SET" "$work/here/topps.inf" "$work/here/Fleer.set" "$work/here/notes.txt"
+mkdir "$work/here/DIR.SET"
+touch "$work/other dir/DONRUSS.SET" "$work/other dir/Upper Deck.SET"
+cd "$work/here" || exit 1
+
+failures=0
+# check "WHAT IS TYPED" "EXPECTED WORDS, SORTED, |-SEPARATED": the last word
+# of the typed line is the one completed (empty after a trailing blank).
+check() {
+  local line=$1 expected=$2
+  read -r -a COMP_WORDS <<<"$line"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  # A quoted word with a blank: the test writes it with an underscore.
+  COMP_WORDS=("${COMP_WORDS[@]//_/ }")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _cardolog
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd'|')
+  if [[ $got != "$expected" ]]; then
+    echo "FAIL: '$line': got '$got', expected '$expected'"
+    failures=$((failures + 1))
+  fi
+}
+
+check "cardolog " "add|create|export|missing|print|status"
+check "cardolog mi" "missing"
+check "cardolog -" "--help|--version|-C|-V|-h"
+check "cardolog status --" "--help|--json"
+check "cardolog add --d" "--dry-run"
+check "cardolog create --" "--help|--replace"
+check "cardolog export --" "--help"
+check "cardolog status " "Fleer.set|TOPPS.SET"
+check "cardolog status T" "TOPPS.SET"
+check "cardolog status t" ""
+check "cardolog add --dry-run " "Fleer.set|TOPPS.SET"
+check "cardolog add TOPPS.SET " ""
+check "cardolog print " "inventory|missing"
+check "cardolog print missing " "Fleer.set|TOPPS.SET"
+check "cardolog missing --json " "Fleer.set|TOPPS.SET"
+check "cardolog create " ""
+check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
+check "cardolog -C../other_dir export " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog -C ../oth" "../other dir"
+# Words as typed, with their quotes and backslashes.
+check "cardolog -C ../other\\_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog -C '../other_dir' status Up" "Upper Deck.SET"
+check "cardolog -C \"../other_dir\" status Upper\\_D" "Upper Deck.SET"
+check "cardolog -C ../other\\_d" "../other dir"
+
+# Registered for the command by name, as bash looks it up.
+complete -p cardolog | grep -q -- '-F _cardolog' || { echo "FAIL: not registered for cardolog"; failures=$((failures + 1)); }
+
+if ((failures > 0)); then
+  echo "$failures completion case(s) failed"
+  exit 1
+fi
+echo "every completion case passed"

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// A terminal that takes no output for a while, or never again (a paused
+// window, copy mode, a stalled link), and a program stopped while the user
+// types and resizes: the end signals still end the run cleanly, and a line
+// typed before a shrink is not lost.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <termios.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "e2e_support.h"
+
+namespace {
+
+using ptyterm::PtyTerminal;
+
+// Whether the program is blocked in a write to the terminal.
+bool BlockedInAWrite(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  in >> number;
+  return number == SYS_write;
+}
+
+// Whether the process is stopped, as its state in /proc says.
+bool Stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+// The user's modes are back: line editing and echo.
+bool ModesGivenBack(const PtyTerminal& t) {
+  const termios modes = t.Modes();
+  return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ISIG) != 0;
+}
+
+// A session on the main screen whose terminal then takes no output while
+// the program has drawing to do: it waits in a write.
+void StallOnTheTerminal(PtyTerminal& t, int barMoves) {
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why, 5000)) << why;
+  ASSERT_TRUE(t.PumpUntilQuiet(50, 5000));
+  t.StopOutput(true);
+  // The bar drawn down and up again, row of cells by row of cells.
+  for (int i = 0; i < barMoves; ++i) t.PressKey(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
+  ASSERT_TRUE(t.WaitUntil([&] { return BlockedInAWrite(t.Pid()); }, 5000))
+      << "the program never waited on the terminal";
+}
+
+struct Ending {
+  const char* name;
+  std::function<void(PtyTerminal&)> end;
+  int exitCode;
+};
+
+class PausedTerminal : public ::testing::TestWithParam<Ending> {};
+
+// A frame's write waits for the paused terminal when the end comes: the
+// program ends with 128 + N, not by an abort, and gives the terminal back.
+TEST_P(PausedTerminal, EndsWith128PlusTheSignalAndGivesTheTerminalBack) {
+  e2e::Launch launch;
+  launch.paced = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_NO_FATAL_FAILURE(StallOnTheTerminal(t, 6));
+  GetParam().end(t);
+  t.StopOutput(false);
+  const auto status = t.WaitForExit(5000);
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << t.ScreenText();
+  EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+  EXPECT_EQ(status->code, GetParam().exitCode);
+  EXPECT_TRUE(ModesGivenBack(t));
+  EXPECT_FALSE(t.OnAltScreen());
+  EXPECT_FALSE(t.MouseReports());
+  EXPECT_TRUE(t.CursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, PausedTerminal,
+    ::testing::Values(Ending{"SIGTERM", [](PtyTerminal& term) { term.SendSignal(SIGTERM); }, 143},
+                      Ending{"SIGHUP", [](PtyTerminal& term) { term.SendSignal(SIGHUP); }, 129},
+                      Ending{"CtrlC", [](PtyTerminal& term) { term.TypeChar('c', VTERM_MOD_CTRL); }, 130}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A terminal that never takes output again cannot keep the program alive:
+// the way out gives up on it, and the modes are given back all the same.
+TEST(StoppedTerminal, AnEndSignalEndsTheProgramWhileTheOutputStaysStopped) {
+  for (const bool paced : {false, true}) {
+    SCOPED_TRACE(paced ? "paced" : "at full speed");
+    e2e::Launch launch;
+    launch.paced = paced;
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    ASSERT_NO_FATAL_FAILURE(StallOnTheTerminal(t, 1));
+    t.SendSignal(SIGTERM);
+    const auto status = t.WaitForExit(5000);
+    t.StopOutput(false);
+    ASSERT_TRUE(status.has_value()) << "still running with the output stopped";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_EQ(status->code, 143);
+    EXPECT_TRUE(ModesGivenBack(t));
+  }
+}
+
+constexpr const char* kNotice = "CARDOLOG needs a terminal of at least 80 x 24;";
+
+// The program is stopped (SIGSTOP) while a card line is typed and the
+// window shrinks; it reads the line before it takes the new size, so the
+// card is filed, once, and the window may grow back.
+TEST(StoppedProgram, ALineTypedBeforeAShrinkIsFiledOnce) {
+  e2e::Launch launch;
+  launch.cards = 20;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  t.SendSignal(SIGSTOP);
+  ASSERT_TRUE(t.WaitUntil([&] { return Stopped(t.Pid()); }));
+  t.TypeText("7\r");
+  t.Resize(20, 70);
+  t.SendSignal(SIGCONT);
+  ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitForText("Number -->")) << t.ScreenText();
+  const std::string set = session.dir.path + "/CARDS.SET";
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[7] == 1; })) << t.ScreenText();
+  t.TypeText("X\r");
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  std::vector<int> wanted(21, 0);
+  wanted[7] = 1;
+  EXPECT_EQ(e2e::Counts(set), wanted);
+}
+
+}  // namespace
