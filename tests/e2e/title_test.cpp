@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
+// No picture, and the first key is the file selector's.
+void StartsAtTheSelector(PtyTerminal& t) {
+  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
+  EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
+  t.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+}
+
 // Without a font or without the picture library (here a file of that name
 // that is no library, found first) the program starts at the file selector,
 // and the first key is the selector's.
@@ -116,10 +124,7 @@ TEST(TitleSkipped, WhenAFontOrThePictureLibraryIsMissing) {
     launch.env = {c.env};
     e2e::Session session(launch);
     PtyTerminal& t = *session.term;
-    ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
-    EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
-    t.PressKey(VTERM_KEY_ENTER);
-    ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+    ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
   }
 }
 
@@ -145,10 +150,7 @@ TEST_P(UnreadableFont, SkipsTheTitleAndSaysWhichFileAndWhyAfterTheEnd) {
   launch.stderrFile = logs.path + "/stderr";
   e2e::Session session(launch);
   PtyTerminal& t = *session.term;
-  ASSERT_TRUE(t.WaitForText("\u25BACARDS.SET")) << t.ScreenText();
-  EXPECT_EQ(e2e::PictureSymbolCells(t), 0);
-  t.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << "the key went to the title:\n" << t.ScreenText();
+  ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
   EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"), "") << "said before the end";
   t.PressKey(VTERM_KEY_ESCAPE);
   const auto status = t.WaitForExit();
