@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -44,6 +45,24 @@ TEST(DescriptorWriteAll, AFailedWriteGivesItsErrno) {
   close(fds[1]);
   EXPECT_EQ(descriptor::WriteAll(-1, "x"), EBADF);
   EXPECT_EQ(descriptor::WriteAll(-1, ""), 0) << "nothing to write is done at once";
+}
+
+// A descriptor that takes nothing (a stopped terminal, a full pipe no one
+// reads) holds a write with a deadline only until then; the bytes it took
+// before stay taken.
+TEST(DescriptorWriteAll, ADeadlineEndsTheWaitOfANonBlockingDescriptorThatTakesNothing) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+  const std::string bytes(1 << 20, 'x');  // more than the pipe holds
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(descriptor::WriteAll(fds[1], bytes, descriptor::OnEndSignal::StopWriting,
+                                 start + std::chrono::milliseconds(50)),
+            EAGAIN);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  char buffer[4096];
+  EXPECT_GT(read(fds[0], buffer, sizeof buffer), 0) << "what fitted was written";
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ constexpr std::size_t kChunk = 4096;
 constexpr uint8_t kInk = 0xFF, kPaper = 0x00;
 
 std::vector<uint8_t> Rgb(const picture::Picture& picture) {
-  std::vector<uint8_t> rgb(picture.pixels.size() * 3);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-    rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = picture.pixels[i] ? kInk : kPaper;
+  std::vector<uint8_t> rgb(picture::Picture::kPixels * 3);
+  for (std::size_t i = 0; i < picture::Picture::kPixels; ++i)
+    rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = picture.Lit(i) ? kInk : kPaper;
   return rgb;
 }
 

@@ -143,9 +143,9 @@ ChafaCanvas* Draw(const picture::Picture& picture, ChafaCanvasConfig* config, co
   Lib().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   Lib().chafa_canvas_config_set_work_factor(config, 1.0f);
   ChafaCanvas* canvas = Lib().chafa_canvas_new(config);
-  std::vector<uint8_t> rgba(picture.pixels.size() * 4);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    const uint8_t level = picture.pixels[i] ? 255 : 0;
+  std::vector<uint8_t> rgba(picture::Picture::kPixels * 4);
+  for (std::size_t i = 0; i < picture::Picture::kPixels; ++i) {
+    const uint8_t level = picture.Lit(i) ? 255 : 0;
     rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = level;
     rgba[i * 4 + 3] = 255;
   }

@@ -2,10 +2,8 @@
 #include "platform/terminal/terminal_output.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <optional>
 
 #include "platform/descriptor.h"
@@ -27,25 +25,9 @@ bool WriteBlocking(int fd, std::string_view bytes) {
 bool WriteBounded(int fd, std::string_view bytes) {
   const int flags = fcntl(fd, F_GETFL);
   const bool changed = flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      if (left <= 0) break;
-      pollfd ready{fd, POLLOUT, 0};
-      poll(&ready, 1, static_cast<int>(left));
-      continue;
-    }
-    break;
-  }
+  const bool all = descriptor::WriteAll(fd, bytes, descriptor::OnEndSignal::StopWriting, deadline) == 0;
   if (changed) fcntl(fd, F_SETFL, flags);
-  return done == bytes.size();
+  return all;
 }
 
 }  // namespace

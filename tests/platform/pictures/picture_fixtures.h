@@ -35,7 +35,7 @@ inline picture::Picture Fixture() {
 
 inline picture::Picture FullInk() {
   picture::Picture picture;
-  picture.pixels.assign(picture.pixels.size(), 1);
+  picture.Fill();
   return picture;
 }
 
