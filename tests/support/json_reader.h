@@ -13,27 +13,40 @@
 
 namespace json_reader {
 
+struct Member;
+
 struct Value {
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   bool boolean = false;
   double number = 0;
   std::string text;
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;  // in document order
+  // In document order. A vector of a type still incomplete here: a pair with
+  // Value in it could not be named before Value is whole.
+  std::vector<Member> members;
 
   const Value& operator[](std::size_t i) const { return items.at(i); }
-  const Value& operator[](const std::string& key) const {
-    for (const auto& [name, value] : members)
-      if (name == key) return value;
-    static const Value kMissing;
-    return kMissing;
-  }
-  std::vector<std::string> Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& member : members) keys.push_back(member.first);
-    return keys;
-  }
+  const Value& operator[](const std::string& key) const;
+  std::vector<std::string> Keys() const;
 };
+
+struct Member {
+  std::string first;
+  Value second;
+};
+
+inline const Value& Value::operator[](const std::string& key) const {
+  for (const auto& [name, value] : members)
+    if (name == key) return value;
+  static const Value kMissing;
+  return kMissing;
+}
+
+inline std::vector<std::string> Value::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& member : members) keys.push_back(member.first);
+  return keys;
+}
 
 class Reader {
  public:
@@ -160,7 +173,7 @@ class Reader {
         std::string key;
         Value member;
         if (!String(key) || !Take(':') || !Read(member)) return false;
-        value.members.emplace_back(std::move(key), std::move(member));
+        value.members.push_back(Member{std::move(key), std::move(member)});
       } while (Take(','));
       return Take('}');
     }
