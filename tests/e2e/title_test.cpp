@@ -4,6 +4,7 @@
 // on what the terminal's font is known to have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,28 @@ TEST(TitleSkipped, WhenAFontOrThePictureLibraryIsMissing) {
     PtyTerminal& t = *session.term;
     ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
   }
+}
+
+// As for a font: the reason, from the loader, after the end and not before.
+TEST(TitleSkipped, WithoutThePictureLibraryItSaysWhyAfterTheEnd) {
+  e2e::TempDir libraries;
+  const std::string library = libraries.path + "/libchafa.so.0";
+  e2e::WriteFile(library, "not a library\n");
+  e2e::Launch launch;
+  launch.env = {{"LD_LIBRARY_PATH", libraries.path}};
+  launch.stderrFile = libraries.path + "/stderr";
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
+  EXPECT_EQ(e2e::ReadFile(libraries.path + "/stderr"), "") << "said before the end";
+  t.PressKey(VTERM_KEY_ESCAPE);
+  const auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << t.ScreenText();
+  EXPECT_EQ(status->code, 0);
+  const std::string said = e2e::ReadFile(libraries.path + "/stderr");
+  EXPECT_EQ(said.rfind("cardolog: no title screen: cannot load the picture library ", 0), 0u) << said;
+  EXPECT_NE(said.find(library), std::string::npos) << "the loader names the file it refused: " << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 struct FontCase {

@@ -55,13 +55,18 @@ struct Chafa {
   CARDOLOG_CHAFA_FUNCTIONS
 #undef X
   bool loaded = false;
+  std::string why;  // the loader's words when it is not loaded
 };
 
 const Chafa& Lib() {
   static const Chafa chafa = [] {
     Chafa lib;
     void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return lib;
+    if (handle == nullptr) {
+      const char* why = dlerror();
+      lib.why = why != nullptr ? why : "not found";
+      return lib;
+    }
     bool all = true;
 #define X(name)                                                          \
   lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
@@ -69,8 +74,11 @@ const Chafa& Lib() {
     CARDOLOG_CHAFA_FUNCTIONS
 #undef X
     lib.loaded = all;
-    if (!all) dlclose(handle);
-    return all ? lib : Chafa{};
+    if (all) return lib;
+    dlclose(handle);
+    Chafa none;
+    none.why = std::string(kLibrary) + " lacks a function this program needs";
+    return none;
   }();
   return chafa;
 }
@@ -185,6 +193,8 @@ std::string Sixels(const picture::Picture& picture, char** envp, const Place& pl
 }  // namespace
 
 bool Available() { return Lib().loaded; }
+
+std::string WhyUnavailable() { return Lib().why; }
 
 SymbolSet ChooseSymbolSet(char** envp) {
   // The Linux console's font has none of the sextants (nor the quadrants),

@@ -30,6 +30,8 @@ enum class SymbolSet {
 // installed, and then there is no picture to show (as without its font). The
 // functions below are called only when it is there.
 bool Available();
+// What the loader said when the library could not be loaded.
+std::string WhyUnavailable();
 inline constexpr const char* kLibrary = "libchafa.so.0";
 
 // TERM=linux: Cp437Blocks; CARDOLOG_SYMBOLS=sextant: Sextants; else Blocks.

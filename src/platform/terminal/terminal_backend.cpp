@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/closing_notes.h"
 #include "platform/cp437.h"
 #include "platform/descriptor.h"
 #include "platform/interruptible.h"
@@ -32,6 +33,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/video.h"
 #include "platform/pictures/picture_cells.h"
+#include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/settings.h"
 #include "platform/terminal/cell_encoder.h"
@@ -164,7 +166,11 @@ class TerminalBackend : public backend::Backend {
   // Symbols need a UTF-8 locale; a terminal with real pixels does not. The
   // picture library is asked only when there is a picture to show.
   bool ShowPicture(const picture::Picture& picture) override {
-    if (!picture_cells::Available()) return false;  // no picture library installed: no title picture
+    if (!picture_cells::Available()) {  // no picture library installed: no title picture, as without its font
+      closing_notes::Add("cardolog: no title screen: cannot load the picture library " +
+                         printable::Escaped(picture_cells::WhyUnavailable()));
+      return false;
+    }
     pixels_ = picture_cells::DetectPixels(environ);
     if (!utf8_ && pixels_ == picture_cells::Pixels::None) return false;
     picture_ = &picture;
