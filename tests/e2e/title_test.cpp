@@ -129,23 +129,32 @@ TEST(TitleSkipped, WhenAFontOrThePictureLibraryIsMissing) {
   }
 }
 
+// A run with env that starts at the file selector, says nothing on stderr
+// before the end and quits with status 0: what it said after the end.
+std::string SaidAfterTheEnd(const std::pair<std::string, std::string>& env, const std::string& logs) {
+  e2e::Launch launch;
+  launch.env = {env};
+  launch.stderrFile = logs + "/stderr";
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  StartsAtTheSelector(t);
+  if (::testing::Test::HasFatalFailure()) return {};
+  EXPECT_EQ(e2e::ReadFile(logs + "/stderr"), "") << "said before the end";
+  t.PressKey(VTERM_KEY_ESCAPE);
+  const auto status = t.WaitForExit();
+  EXPECT_TRUE(status.has_value()) << t.ScreenText();
+  if (status.has_value()) {
+    EXPECT_EQ(status->code, 0);
+  }
+  return e2e::ReadFile(logs + "/stderr");
+}
+
 // As for a font: the reason, from the loader, after the end and not before.
 TEST(TitleSkipped, WithoutThePictureLibraryItSaysWhyAfterTheEnd) {
   e2e::TempDir libraries;
   const std::string library = libraries.path + "/libchafa.so.0";
   e2e::WriteFile(library, "not a library\n");
-  e2e::Launch launch;
-  launch.env = {{"LD_LIBRARY_PATH", libraries.path}};
-  launch.stderrFile = libraries.path + "/stderr";
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
-  EXPECT_EQ(e2e::ReadFile(libraries.path + "/stderr"), "") << "said before the end";
-  t.PressKey(VTERM_KEY_ESCAPE);
-  const auto status = t.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << t.ScreenText();
-  EXPECT_EQ(status->code, 0);
-  const std::string said = e2e::ReadFile(libraries.path + "/stderr");
+  const std::string said = SaidAfterTheEnd({"LD_LIBRARY_PATH", libraries.path}, libraries.path);
   EXPECT_EQ(said.rfind("cardolog: no title screen: cannot load the picture library ", 0), 0u) << said;
   EXPECT_NE(said.find(library), std::string::npos) << "the loader names the file it refused: " << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -168,18 +177,7 @@ TEST_P(UnreadableFont, SkipsTheTitleAndSaysWhichFileAndWhyAfterTheEnd) {
   e2e::TempDir logs;
   const std::string path = c.path[0] == '/' ? c.path : logs.path + "/" + c.path;
   if (c.path[0] != '/') e2e::WriteFile(path, c.content);
-  e2e::Launch launch;
-  launch.env = {{c.variable, path}};
-  launch.stderrFile = logs.path + "/stderr";
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  ASSERT_NO_FATAL_FAILURE(StartsAtTheSelector(t));
-  EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"), "") << "said before the end";
-  t.PressKey(VTERM_KEY_ESCAPE);
-  const auto status = t.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << t.ScreenText();
-  EXPECT_EQ(status->code, 0);
-  EXPECT_EQ(e2e::ReadFile(logs.path + "/stderr"),
+  EXPECT_EQ(SaidAfterTheEnd({c.variable, path}, logs.path),
             "cardolog: no title screen: cannot read the font " + path + ": " + c.why + "\n");
 }
 
