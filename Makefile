@@ -23,7 +23,7 @@ CLANGXX := $(shell command -v clang++ 2>/dev/null)
 # title picture, so no linked library pulls it in.
 BUILD_PACKAGES := cmake make g++ pkg-config libncurses-dev libchafa-dev libchafa0 libglib2.0-dev zlib1g-dev \
                   hershey-fonts-data console-data
-TEST_PACKAGES := libgtest-dev libgmock-dev googletest libvterm-dev man-db groff-base
+TEST_PACKAGES := libgtest-dev libgmock-dev googletest libvterm-dev man-db groff-base strace
 
 # Warnings are errors in every build the tests run in, not in the program's own.
 TEST_OPTIONS := -DCARDOLOG_WERROR=ON
