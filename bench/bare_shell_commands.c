@@ -3,7 +3,11 @@
 // with nothing but the C library, for the shell-commands bench to stand each
 // figure beside. Same bytes out as `cardolog status|export|add|--version`
 // for a set with a plain ASCII full name; no checks beyond what the work needs.
+// The work of add includes looking, before each write, that the set's name
+// still names the open file (a stat beside the descriptor's); add-unchecked
+// leaves that out, to show what the look costs.
 //   bare status NAME   bare export NAME   bare add NAME <numbers   bare version
+//   bare add-unchecked NAME <numbers
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -132,8 +136,12 @@ static int Export(const char* base) {
   return 0;
 }
 
-static int Add(const char* base) {
+static int Add(const char* base, int checked) {
   struct Set set = OpenSet(base, O_RDWR);
+  char path[512];
+  snprintf(path, sizeof path, "%s.SET", base);
+  struct stat opened;
+  if (fstat(set.fd, &opened) != 0) exit(2);
   static char in[kPiece + 1];
   size_t have = 0;
   int refused = 0;
@@ -161,6 +169,9 @@ static int Add(const char* base) {
         if (pread(set.fd, &count, 2, card * 2) != 2) exit(100);
         if (count < set.sets) {
           const int16_t raised = (int16_t)(count + 1);
+          struct stat named;
+          if (checked && (stat(path, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))
+            exit(2);
           if (pwrite(set.fd, &raised, 2, card * 2) != 2) exit(101);
           snprintf(verdict, sizeof verdict, "FILE into set #%d", count + 1);
         } else {
@@ -189,6 +200,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return 64;
   if (strcmp(argv[1], "status") == 0) return Status(argv[2]);
   if (strcmp(argv[1], "export") == 0) return Export(argv[2]);
-  if (strcmp(argv[1], "add") == 0) return Add(argv[2]);
+  if (strcmp(argv[1], "add") == 0) return Add(argv[2], 1);
+  if (strcmp(argv[1], "add-unchecked") == 0) return Add(argv[2], 0);
   return 64;
 }

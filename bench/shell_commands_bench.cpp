@@ -118,6 +118,10 @@ bool ShellCommandsBench() {
       {"cardolog export BIG", {ours, "export", "BIG"}, {bare, "export", "BIG"}, false, 15},
       {"cardolog status BIG", {ours, "status", "BIG"}, {bare, "status", "BIG"}, false, 15},
       {"cardolog add BIG <100000 numbers", {ours, "add", "BIG"}, {bare, "add", "BIG"}, true, 7},
+      // The same run beside bare C without the look at the set's name before
+      // each write: what that look costs on this file system.
+      {"cardolog add BIG <100000 numbers", {ours, "add", "BIG"}, {bare, "add-unchecked", "BIG"}, true, 7,
+       "limit: bare C, no name check"},
       {"cardolog --version", {ours, "--version"}, {bare, "version"}, false, 41},
   };
   for (const Pair& pair : pairs)

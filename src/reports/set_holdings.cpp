@@ -2,7 +2,9 @@
 #include "reports/set_holdings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <map>
 
 #include "reports/report_page.h"
 #include "setfiles/open_set.h"
@@ -15,10 +17,25 @@ int32_t Sets() { return std::max<int32_t>(SetsToComplete, 0); }
 
 std::vector<int32_t> HeldPerSet() {
   std::vector<int32_t> held(static_cast<std::size_t>(Sets()), 0);
+  // How many cards have each count, so that the rule is asked once per count
+  // and set rather than per card and set: a set's cards have few counts. The
+  // usual ones (a card's copies, never many) in a table, the rest in a map.
+  constexpr int kUsualFrom = -1, kUsualTo = 255;
+  std::array<int32_t, kUsualTo - kUsualFrom + 1> usual{};
+  std::map<int16_t, int32_t> others;
   ForEachCardCount([&](int32_t, int16_t count) {
-    for (int32_t set = 1; set <= static_cast<int32_t>(held.size()); ++set)
-      if (ListsCard(ReportKind::Inventory, count, set)) ++held[static_cast<std::size_t>(set - 1)];
+    if (count >= kUsualFrom && count <= kUsualTo)
+      ++usual[static_cast<std::size_t>(count - kUsualFrom)];
+    else
+      ++others[count];
   });
+  const auto add = [&](int16_t count, int32_t cards) {
+    for (int32_t set = 1; set <= static_cast<int32_t>(held.size()); ++set)
+      if (ListsCard(ReportKind::Inventory, count, set)) held[static_cast<std::size_t>(set - 1)] += cards;
+  };
+  for (std::size_t i = 0; i < usual.size(); ++i)
+    if (usual[i] != 0) add(static_cast<int16_t>(static_cast<int>(i) + kUsualFrom), usual[i]);
+  for (const auto& [count, cards] : others) add(count, cards);
   return held;
 }
 
