@@ -3,9 +3,10 @@
 // with nothing but the C library, for the shell-commands bench to stand each
 // figure beside. Same bytes out as `cardolog status|export|add|--version`
 // for a set with a plain ASCII full name; no checks beyond what the work needs.
-// The work of add includes looking, before each write, that the set's name
-// still names the open file (a stat beside the descriptor's); add-unchecked
-// leaves that out, to show what the look costs.
+// The work of add includes making sure, before each write, that the set's
+// name still names the open file: a read of the file's inotify watch, and a
+// stat of the name after a notice; add-unchecked leaves that out, to show
+// what it costs.
 //   bare status NAME   bare export NAME   bare add NAME <numbers   bare version
 //   bare add-unchecked NAME <numbers
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +144,12 @@ static int Add(const char* base, int checked) {
   snprintf(path, sizeof path, "%s.SET", base);
   struct stat opened;
   if (fstat(set.fd, &opened) != 0) exit(2);
+  const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  char self[64];
+  snprintf(self, sizeof self, "/proc/self/fd/%d", set.fd);
+  if (checked && (notices < 0 || inotify_add_watch(notices, self, IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0))
+    exit(2);
+  char notice[4096];
   static char in[kPiece + 1];
   size_t have = 0;
   int refused = 0;
@@ -170,7 +178,8 @@ static int Add(const char* base, int checked) {
         if (count < set.sets) {
           const int16_t raised = (int16_t)(count + 1);
           struct stat named;
-          if (checked && (stat(path, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))
+          if (checked && read(notices, notice, sizeof notice) > 0 &&
+              (stat(path, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))
             exit(2);
           if (pwrite(set.fd, &raised, 2, card * 2) != 2) exit(101);
           snprintf(verdict, sizeof verdict, "FILE into set #%d", count + 1);

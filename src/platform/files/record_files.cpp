@@ -9,7 +9,9 @@
 #include "platform/files/record_files.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,12 @@ struct OpenRecordFile {
   std::string path;
   dev_t device;
   ino_t inode;
+  // The file's own notice of a change to its names (an inotify watch), or -1
+  // where there is none; and whether one has come since the name was last
+  // looked at. A name is looked at only after a notice, or always without a
+  // watch.
+  int watch;
+  bool noticed;
 };
 
 std::vector<OpenRecordFile>& OpenFiles() {
@@ -48,20 +56,88 @@ OpenRecordFile* Entry(int fd) {
   return it == files.end() ? nullptr : &*it;
 }
 
+// The notices of every open file: looking at a name (a stat) beside a file
+// that is being written costs several times the write itself, reading that
+// no notice has come costs a fraction of it. -2 until first needed.
+int notices = -2;
+
+// File systems whose every change the kernel sees here, so that a notice
+// cannot be missed: not a network or user-space one, changed from elsewhere.
+bool LocalFileSystem(int fd) {
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A watch of the open file itself (through /proc, so it is the descriptor's
+// file whatever its name means now): a link count that changes (removed,
+// replaced by a rename) or a rename of it is noticed. -1 where it cannot be had.
+int Watch(int fd) {
+  if (!LocalFileSystem(fd)) return -1;
+  if (notices == -2) notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices < 0) return -1;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return inotify_add_watch(notices, self.c_str(), IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
+}
+
+// Takes every notice that has come: the files they are about are looked at
+// before their next write.
+void TakeNotices() {
+  if (notices < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(notices, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // none waiting
+    for (ssize_t at = 0; at < n;) {
+      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+      for (OpenRecordFile& entry : OpenFiles()) {
+        const bool about = notice->wd == entry.watch || (notice->mask & IN_Q_OVERFLOW) != 0;
+        if (!about) continue;
+        entry.noticed = true;
+        if ((notice->mask & IN_IGNORED) != 0) entry.watch = -1;  // no more notices: look every time
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+    }
+  }
+}
+
+// Two descriptors of one file share its watch: it goes with the last.
+void Unwatch(int fd, int watch) {
+  if (watch < 0) return;
+  for (const OpenRecordFile& entry : OpenFiles())
+    if (entry.fd != fd && entry.watch == watch) return;
+  inotify_rm_watch(notices, watch);
+}
+
 // A descriptor number is reused once closed, so a new open replaces what the
-// list may still hold for it.
+// list may still hold for it. The name is looked at before the first write:
+// a change before the watch was set has sent no notice.
 void Track(const RecordFile& f, bool changed, const std::string& path) {
   struct stat st {};
   if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino};
+  OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, -1, true};
   if (OpenRecordFile* entry = Entry(f.fd)) {
+    Unwatch(f.fd, entry->watch);
+    fresh.watch = Watch(f.fd);
     *entry = fresh;
     return;
   }
+  fresh.watch = Watch(f.fd);
   OpenFiles().push_back(fresh);
 }
 
 void Untrack(int fd) {
+  if (const OpenRecordFile* entry = Entry(fd)) Unwatch(fd, entry->watch);
   std::vector<OpenRecordFile>& files = OpenFiles();
   files.erase(std::remove_if(files.begin(), files.end(), [fd](const OpenRecordFile& e) { return e.fd == fd; }),
               files.end());
@@ -250,8 +326,14 @@ void MarkWritten(const RecordFile& f) {
     entry = Entry(f.fd);
   }
   entry->name = f.name;
-  if (StillNamed(*entry) == Naming::Gone)
-    program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
+  TakeNotices();
+  if (entry->watch < 0 || entry->noticed) {
+    const Naming naming = StillNamed(*entry);
+    if (naming == Naming::Gone)
+      program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
+    // A change that left the name as it was (a chmod, a link, an own rename).
+    if (naming == Naming::Same) entry->noticed = false;
+  }
   entry->changed = true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -155,6 +156,12 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
          ASSERT_EQ(unlink((d / "CARDS.SET").c_str()), 0);
          d.Put("CARDS.SET", "NEWFILE!");
        }, true},
+      // An editor's backup: the old file keeps its only link, under another name.
+      {"renamed away and written anew", [](const ScratchDir& d) {
+         ASSERT_EQ(rename((d / "CARDS.SET").c_str(), (d / "CARDS.SET~").c_str()), 0);
+         d.Put("CARDS.SET", "NEWFILE!");
+         unlink((d / "CARDS.SET~").c_str());
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,6 +188,28 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
     dosfile::Close(file);
     unlink((dir / "CARDS.SET").c_str());
   }
+}
+
+// Changes that leave the name naming the open file (a chmod, a second link
+// made and taken away, a second descriptor of it closed) are no reason to
+// stop; a removal after them still is.
+TEST_F(RecordFiles, ChangesThatLeaveTheNameAsItWasLetTheWritesGoOn) {
+  dir.Put("CARDS.SET", std::string(8, '\0'));
+  dosfile::OpenExisting(file, dir / "CARDS.SET");
+  dosfile::RecordFile second;
+  dosfile::OpenForReading(second, dir / "CARDS.SET");
+  dosfile::WriteRecord(file, 1);
+  ASSERT_EQ(chmod((dir / "CARDS.SET").c_str(), 0600), 0);
+  ASSERT_EQ(link((dir / "CARDS.SET").c_str(), (dir / "LINK").c_str()), 0);
+  ASSERT_EQ(unlink((dir / "LINK").c_str()), 0);
+  dosfile::Close(second);
+  dosfile::WriteRecord(file, 2);
+  dosfile::WriteRecord(file, 3);
+  EXPECT_EQ(dir.Get("CARDS.SET"), std::string("\x01\0\x02\0\x03\0\0\0", 8));
+  ASSERT_EQ(unlink((dir / "CARDS.SET").c_str()), 0);
+  EXPECT_THROW(dosfile::WriteRecord(file, 4), program::ProgramEnd)
+      << "a removal after them still ends the writes";
+  dosfile::Close(file);
 }
 
 // The program's own rename of a file it has open (the new set file of a
