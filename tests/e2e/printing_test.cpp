@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "eventually.h"
 #include "long_runs.h"
 
 namespace {
@@ -42,11 +43,7 @@ bool Gone(pid_t pid) {
 }
 
 bool GoneWithin(pid_t pid, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 10) {
-    if (Gone(pid)) return true;
-    usleep(10 * 1000);
-  }
-  return Gone(pid);
+  return eventually::Holds([pid] { return Gone(pid); }, timeoutMs);
 }
 
 // The pid that the spooler script wrote, once it has written it; -1 when it does not.

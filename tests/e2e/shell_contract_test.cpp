@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
+#include "eventually.h"
 #include "long_runs.h"
 
 namespace {
@@ -235,10 +235,8 @@ TEST(ShellAdd, AClosedPipeStopsTheVerdictsNotTheFiling) {
   }
   close(fds[1]);
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling the exit, not waiting a set time
+  eventually::Holds([&] { return (done = waitpid(pid, &status, WNOHANG)) != 0; }, 60'000);
   if (done == 0) kill(pid, SIGKILL);
   ASSERT_EQ(done, pid) << "did not end";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -388,14 +386,6 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
   }
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
-  const auto within = [](auto condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  };
   const auto child = [&] {
     std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
     pid_t p = 0;
@@ -409,14 +399,14 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(p) + "/exe", error);
     return !error && std::filesystem::equivalent(exe, CARDOLOG_BINARY, error);
   };
-  ASSERT_TRUE(within([&] { return child() != 0 && runsTheProgram(child()); }));
+  ASSERT_TRUE(eventually::Holds([&] { return child() != 0 && runsTheProgram(child()); }));
   const pid_t program = child();
   const std::vector<std::string> bursts = {"1\n2\n3\n", "4\n5\n6\n7\n", "8\n"};
   int filed = 0;
   for (const std::string& burst : bursts) {
     ASSERT_EQ(write(writer, burst.data(), burst.size()), static_cast<ssize_t>(burst.size()));
     filed += static_cast<int>(std::count(burst.begin(), burst.end(), '\n'));
-    ASSERT_TRUE(within([&] {
+    ASSERT_TRUE(eventually::Holds([&] {
       int sum = 0;
       for (const int c : e2e::Counts(dir.path + "/P.SET")) sum += c;
       return sum == filed && WaitsOnStdin(program);
@@ -424,7 +414,7 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
   }
   close(writer);
   int status = 0;
-  ASSERT_TRUE(within([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
+  ASSERT_TRUE(eventually::Holds([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
   const AddTrace t = ReadAddTrace(trace);
   EXPECT_EQ(t.setWrites, 8);
   EXPECT_EQ(t.setSyncs, 3) << "one sync per burst";

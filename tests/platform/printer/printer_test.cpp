@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "eventually.h"
 #include "machine.h"
 #include "platform/closing_notes.h"
 #include "platform/program.h"
@@ -173,16 +174,15 @@ TEST_F(PrinterTest, ShutdownEndsTheSpoolersWholeProcessGroup) {
   printer::Open("|sleep 30 & echo $! > child.pid; wait");
   printer::Write(Page(100));
   pid_t child = -1;
-  for (int i = 0; i < 200 && child < 0; ++i) {
+  eventually::Holds([&] {
     const std::string text = ReadBytes("child.pid");
     if (text.find('\n') != std::string::npos) child = static_cast<pid_t>(std::stol(text));
-    if (child < 0) usleep(10'000);
-  }
+    return child > 0;
+  });
   ASSERT_GT(child, 0) << "the spooler did not start";
   printer::Shutdown(false);
   // A signal takes a moment to be acted on; the child would live 30 s.
-  for (int i = 0; i < 100 && !Gone(child); ++i) usleep(10'000);
-  EXPECT_TRUE(Gone(child)) << "the spooler's child outlived the shutdown";
+  EXPECT_TRUE(eventually::Holds([&] { return Gone(child); })) << "the spooler's child outlived the shutdown";
 }
 
 // After a failure the way out gives a spooler that has its input the bounded
@@ -219,8 +219,8 @@ TEST_F(PrinterTest, ASpoolerThatFailsAfterTheWaitFailsTheNextReport) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Report(), 0) << "still busy after the wait: not yet a failure";
   EXPECT_GE(std::chrono::steady_clock::now() - start, printer::kJobWait) << "the report waited for it";
-  for (int i = 0; i < 3000 && !std::filesystem::exists("first.failing"); ++i) usleep(10'000);
-  ASSERT_TRUE(std::filesystem::exists("first.failing")) << "the spooler did not get to its end";
+  ASSERT_TRUE(eventually::Holds([] { return std::filesystem::exists("first.failing"); }))
+      << "the spooler did not get to its end";
   EXPECT_EQ(Report(), 160);
   EXPECT_EQ(printer::SpoolerMessage(), "lp: printer on fire");
 }
@@ -239,8 +239,7 @@ TEST_F(PrinterTest, ASpoolerStillBusyAtTheEndOfTheRunIsLeftToFinish) {
   EXPECT_EQ(closing_notes::Text(), "cardolog: the printer command is still running (process " +
                                        std::to_string(spooler) + "); the report was handed to it whole\n");
   std::ofstream("go").flush();
-  for (int i = 0; i < 3000 && !Gone(spooler); ++i) usleep(10'000);
-  EXPECT_TRUE(Gone(spooler)) << "the spooler never finished";
+  EXPECT_TRUE(eventually::Holds([&] { return Gone(spooler); })) << "the spooler never finished";
   EXPECT_EQ(ReadBytes("job.prn"), Page(100)) << "the report was lost";
 }
 
