@@ -139,4 +139,28 @@ TEST(StoppedProgram, ALineTypedBeforeAShrinkIsFiledOnce) {
   EXPECT_EQ(e2e::Counts(set), wanted);
 }
 
+// The other way round: the notice is on the screen, the window grows and a
+// line is typed while the program is stopped (busy, not scheduled). The line
+// was typed at a size that shows the screen, so it is kept, not dropped as
+// keys typed at the notice are.
+TEST(StoppedProgram, ALineTypedAfterTheWindowGrewBackIsKept) {
+  e2e::Launch launch;
+  launch.cards = 20;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+  t.Resize(20, 70);
+  ASSERT_TRUE(t.WaitForText(kNotice)) << t.ScreenText();
+  ASSERT_TRUE(t.PumpUntilQuiet(50));
+  t.SendSignal(SIGSTOP);
+  ASSERT_TRUE(t.WaitUntil([&] { return Stopped(t.Pid()); }));
+  t.Resize(25, 80);
+  t.TypeText("7\r");
+  t.SendSignal(SIGCONT);
+  const std::string set = session.dir.path + "/CARDS.SET";
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[7] == 1; })) << "the line was dropped:\n" << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("FILE:  Set #1")) << t.ScreenText();
+}
+
 }  // namespace

@@ -294,6 +294,17 @@ class TerminalBackend : public backend::Backend {
 
   bool TooSmall() const { return viewKnown_ && !view_.fits; }
 
+  // Keys go only to a screen the user can see: while the notice is shown they
+  // are dropped, unless the terminal has grown meanwhile and the program, busy,
+  // has not yet taken the new size. Such a key was typed at a size that shows
+  // the screen, and it is kept for the redraw that follows.
+  bool DropsKeys() const {
+    if (!TooSmall()) return false;
+    if (!signals::ResizePending()) return true;
+    const auto [rows, columns] = TerminalSize();
+    return !screen_view::ChooseForPicture(rows, columns).fits;
+  }
+
   char32_t Glyph(uint8_t ch) const {
     return utf8_ ? cp437::ToUnicode(ch) : static_cast<char32_t>(static_cast<unsigned char>(cp437::ToAscii(ch)));
   }
@@ -351,16 +362,16 @@ class TerminalBackend : public backend::Backend {
           suspendTyped_ = true;
           continue;
         }
-        if (TooSmall()) continue;
+        if (DropsKeys()) continue;
         if (auto key = key_names::FromChar(event.ch)) {
           keyboard::Push(*key);
           pushed = true;
         }
       } else if (event.kind == key_sequences::Event::Kind::Key) {
-        if (TooSmall()) continue;
+        if (DropsKeys()) continue;
         keyboard::Push(event.key);
         pushed = true;
-      } else if (mouse_ && !TooSmall()) {
+      } else if (mouse_ && !DropsKeys()) {
         if (auto click = OnScreen(event.mouse)) {
           keyboard::PushMouse(*click);
           pushed = true;
