@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "cards/add_cards.h"
 #include "held_elsewhere.h"
@@ -105,8 +106,13 @@ TEST_F(ChangeSetSizeTest, ALowerCaseSetKeepsItsOneName) {
 // record, and kept open as SetFile after the rename, so that the name never
 // means an unlocked file and the old file's descriptor is given back.
 TEST_F(ChangeSetSizeTest, TheNewSetFileKeepsTheSetsLock) {
+  // Files only: the one watch of the process's files (an anonymous inode) is
+  // made at the first write, whichever test that is in.
   const auto openDescriptors = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    return std::count_if(std::filesystem::directory_iterator("/proc/self/fd"), {}, [](const auto& entry) {
+      std::error_code error;
+      return std::filesystem::read_symlink(entry.path(), error).string().rfind("anon_inode:", 0) != 0;
+    });
   };
   OpenTestSet(8, "2", Counts(8));
   const auto before = openDescriptors();

@@ -40,8 +40,10 @@ struct OpenRecordFile {
   // The file's own notice of a change to its names (an inotify watch), or -1
   // where there is none; and whether one has come since the name was last
   // looked at. A name is looked at only after a notice, or always without a
-  // watch.
+  // watch. The watch is asked for at the first write: a file only read needs
+  // none, and a watch costs a command from the shell more than its reading.
   int watch;
+  bool watchAsked;
   bool noticed;
 };
 
@@ -125,14 +127,12 @@ void Unwatch(int fd, int watch) {
 void Track(const RecordFile& f, bool changed, const std::string& path) {
   struct stat st {};
   if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, -1, true};
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, -1, false, true};
   if (OpenRecordFile* entry = Entry(f.fd)) {
     Unwatch(f.fd, entry->watch);
-    fresh.watch = Watch(f.fd);
     *entry = fresh;
     return;
   }
-  fresh.watch = Watch(f.fd);
   OpenFiles().push_back(fresh);
 }
 
@@ -326,6 +326,12 @@ void MarkWritten(const RecordFile& f) {
     entry = Entry(f.fd);
   }
   entry->name = f.name;
+  // Set before the name is first looked at (noticed is true until then): a
+  // change after it sends a notice, one before it is seen by that look.
+  if (!entry->watchAsked) {
+    entry->watch = Watch(f.fd);
+    entry->watchAsked = true;
+  }
   TakeNotices();
   if (entry->watch < 0 || entry->noticed) {
     const Naming naming = StillNamed(*entry);
