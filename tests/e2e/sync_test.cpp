@@ -35,6 +35,7 @@ struct Trace {
   long setWrites = 0;
   long setSyncs = 0;
   long typedAheadReads = 0;  // keyboard reads whose poll did not wait
+  long waitsAfterWrites = 0;  // blocking polls with a set-file write since the last one
   // Keyboard reads and waits that came after a set-file write with no sync
   // between, as the trace shows them.
   std::vector<std::string> unsyncedReads;  // reads whose poll had waited
@@ -56,18 +57,23 @@ Trace ReadTrace(const std::string& path) {
   Trace trace;
   std::ifstream in(path);
   bool dirty = false;
+  bool wroteSinceWait = false;
   bool lastPollWaited = false;
   for (std::string line; std::getline(in, line);) {
     const bool onSet = Has(line, "/CARDS.SET>");
     if ((Has(line, "write(") || Has(line, "pwrite64(")) && onSet && !Has(line, "= -1")) {
       ++trace.setWrites;
-      dirty = true;
+      dirty = wroteSinceWait = true;
     } else if (Has(line, "fdatasync(") && onSet) {
       ++trace.setSyncs;
       dirty = false;
     } else if (Has(line, "poll([{fd=0<")) {
       lastPollWaited = PollTimeout(line) != 0;
       if (dirty && PollTimeout(line) < 0) trace.unsyncedWaits.push_back(line);
+      if (wroteSinceWait && PollTimeout(line) < 0) {
+        ++trace.waitsAfterWrites;
+        wroteSinceWait = false;
+      }
     } else if (Has(line, "read(0<")) {
       if (!lastPollWaited) ++trace.typedAheadReads;
       if (dirty && lastPollWaited) trace.unsyncedReads.push_back(line);
@@ -128,7 +134,9 @@ void TypeCard(PtyTerminal& t, pid_t program, const std::string& card) {
 
 // Typed one line at a time, each filed card is synced before the next key is
 // waited for; a pasted list is filed without a sync per card and synced once
-// the input is drained. Nothing is left to the end of Add Cards.
+// the input is drained. Nothing is left to the end of Add Cards. A loaded
+// machine may hand the paste over in pieces with a wait between them: each
+// such wait has its sync, and still no card has one of its own.
 TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   const std::string trouble = StraceTrouble();
   if (!trouble.empty()) GTEST_SKIP() << trouble;
@@ -159,12 +167,15 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
 
   const Trace trace = ReadTrace(tracePath);
   EXPECT_EQ(trace.setWrites, 20);
-  EXPECT_GE(trace.typedAheadReads, 1) << "the paste came in one read: none of it was found typed ahead";
   EXPECT_TRUE(trace.unsyncedWaits.empty()) << "waited for a key with a card not synced:\n" << trace.unsyncedWaits.front();
   EXPECT_TRUE(trace.unsyncedReads.empty()) << "read a key with a card not synced:\n" << trace.unsyncedReads.front();
-  // One sync for each card typed on its own, one for the whole paste.
-  EXPECT_EQ(trace.setSyncs, 3 + 1);
-  std::printf("set-file writes %ld, syncs %ld (3 cards typed, 1000 pasted)\n", trace.setWrites, trace.setSyncs);
+  // One sync for each wait that follows filing, and no other: the three
+  // cards typed on their own, and the paste's 17 cards at its waits alone.
+  EXPECT_EQ(trace.setSyncs, trace.waitsAfterWrites);
+  EXPECT_GE(trace.waitsAfterWrites, 3 + 1);
+  EXPECT_LT(trace.setSyncs, 3 + 17) << "the paste was synced card by card";
+  std::printf("set-file writes %ld, syncs %ld, reads of typed-ahead keys %ld (3 cards typed, 1000 pasted)\n",
+              trace.setWrites, trace.setSyncs, trace.typedAheadReads);
 }
 
 // A mouse report that comes in the same read as a card's Enter is no key:
