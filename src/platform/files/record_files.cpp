@@ -80,11 +80,13 @@ bool LocalFileSystem(int fd) {
   }
 }
 
+bool name_watches = true;  // UseNameWatches
+
 // A watch of the open file itself (through /proc, so it is the descriptor's
 // file whatever its name means now): a link count that changes (removed,
 // replaced by a rename) or a rename of it is noticed. -1 where it cannot be had.
 int Watch(int fd) {
-  if (!LocalFileSystem(fd)) return -1;
+  if (!name_watches || !LocalFileSystem(fd)) return -1;
   if (notices == -2) notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return -1;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -258,6 +260,8 @@ LockResult TryLock(RecordFile& f) {
 }
 
 void UseLockCall(LockCall call) { lock_call = call != nullptr ? call : LockWholeFile; }
+
+void UseNameWatches(bool on) { name_watches = on; }
 
 int32_t SizeInRecords(RecordFile& f) {
   RequireOpen(f, "size");

@@ -56,6 +56,11 @@ LockResult TryLock(RecordFile& f);
 // brings back the real one.
 using LockCall = int (*)(int fd);
 void UseLockCall(LockCall call);
+// Whether a file's name is watched (inotify) where the file system lets the
+// kernel see every change; without, it is looked at before every write, as
+// on a network file system. A test turns it off to be one; the services'
+// reset turns it on.
+void UseNameWatches(bool on);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros

@@ -40,6 +40,7 @@ void Reset(bool monochrome, std::size_t heapBudget) {
   dirsearch::Reset();
   graphics::Reset();
   dosfile::UseLockCall(nullptr);
+  dosfile::UseNameWatches(true);
   keyboard::DoBeforeWaiting(SyncThenPresent);
   program::SayRunErrorsWith(run_error::WriteLine);
   closing_notes::Reset();

@@ -139,7 +139,9 @@ TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {
 }
 
 // Another program (a sync tool, a checkout, an editor) takes the name away
-// while the set is open: nothing more is written into a file nobody sees.
+// while the set is open: nothing more is written into a file nobody sees,
+// whether the name is watched or, as on a network file system, looked at
+// before every write.
 TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothing) {
   struct Case {
     const char* what;
@@ -163,30 +165,33 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
          unlink((d / "CARDS.SET~").c_str());
        }, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    dir.Put("CARDS.SET", std::string(8, '\0'));
-    dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
-    dosfile::Seek(file, 1);
-    dosfile::WriteRecord(file, 1);
-    c.takeAway(dir);
-    dosfile::Seek(file, 2);
-    try {
+  for (const bool watched : {true, false}) {
+    dosfile::UseNameWatches(watched);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (watched ? ", name watched" : ", name looked at every write"));
+      dir.Put("CARDS.SET", std::string(8, '\0'));
+      dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
+      dosfile::Seek(file, 1);
       dosfile::WriteRecord(file, 1);
-      ADD_FAILURE() << "the write went on";
-    } catch (const program::ProgramEnd& end) {
-      EXPECT_EQ(end.code, 2);
-      EXPECT_EQ(end.message, "Runtime error 2 at " + dir / "cards.set");
-      EXPECT_EQ(end.reason, "the set file was removed or replaced by another program");
+      c.takeAway(dir);
+      dosfile::Seek(file, 2);
+      try {
+        dosfile::WriteRecord(file, 1);
+        ADD_FAILURE() << "the write went on";
+      } catch (const program::ProgramEnd& end) {
+        EXPECT_EQ(end.code, 2);
+        EXPECT_EQ(end.message, "Runtime error 2 at " + dir / "cards.set");
+        EXPECT_EQ(end.reason, "the set file was removed or replaced by another program");
+      }
+      if (c.newFile) {
+        EXPECT_EQ(dir.Get("CARDS.SET"), "NEWFILE!");
+      }
+      char bytes[8] = {};
+      ASSERT_EQ(pread(file.fd, bytes, sizeof bytes, 0), 8);
+      EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\x01\0\0\0\0\0", 8)) << "the old file was written to";
+      dosfile::Close(file);
+      unlink((dir / "CARDS.SET").c_str());
     }
-    if (c.newFile) {
-      EXPECT_EQ(dir.Get("CARDS.SET"), "NEWFILE!");
-    }
-    char bytes[8] = {};
-    ASSERT_EQ(pread(file.fd, bytes, sizeof bytes, 0), 8);
-    EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\x01\0\0\0\0\0", 8)) << "the old file was written to";
-    dosfile::Close(file);
-    unlink((dir / "CARDS.SET").c_str());
   }
 }
 
@@ -194,22 +199,26 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
 // made and taken away, a second descriptor of it closed) are no reason to
 // stop; a removal after them still is.
 TEST_F(RecordFiles, ChangesThatLeaveTheNameAsItWasLetTheWritesGoOn) {
-  dir.Put("CARDS.SET", std::string(8, '\0'));
-  dosfile::OpenExisting(file, dir / "CARDS.SET");
-  dosfile::RecordFile second;
-  dosfile::OpenForReading(second, dir / "CARDS.SET");
-  dosfile::WriteRecord(file, 1);
-  ASSERT_EQ(chmod((dir / "CARDS.SET").c_str(), 0600), 0);
-  ASSERT_EQ(link((dir / "CARDS.SET").c_str(), (dir / "LINK").c_str()), 0);
-  ASSERT_EQ(unlink((dir / "LINK").c_str()), 0);
-  dosfile::Close(second);
-  dosfile::WriteRecord(file, 2);
-  dosfile::WriteRecord(file, 3);
-  EXPECT_EQ(dir.Get("CARDS.SET"), std::string("\x01\0\x02\0\x03\0\0\0", 8));
-  ASSERT_EQ(unlink((dir / "CARDS.SET").c_str()), 0);
-  EXPECT_THROW(dosfile::WriteRecord(file, 4), program::ProgramEnd)
-      << "a removal after them still ends the writes";
-  dosfile::Close(file);
+  for (const bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "name watched" : "name looked at every write");
+    dosfile::UseNameWatches(watched);
+    dir.Put("CARDS.SET", std::string(8, '\0'));
+    dosfile::OpenExisting(file, dir / "CARDS.SET");
+    dosfile::RecordFile second;
+    dosfile::OpenForReading(second, dir / "CARDS.SET");
+    dosfile::WriteRecord(file, 1);
+    ASSERT_EQ(chmod((dir / "CARDS.SET").c_str(), 0600), 0);
+    ASSERT_EQ(link((dir / "CARDS.SET").c_str(), (dir / "LINK").c_str()), 0);
+    ASSERT_EQ(unlink((dir / "LINK").c_str()), 0);
+    dosfile::Close(second);
+    dosfile::WriteRecord(file, 2);
+    dosfile::WriteRecord(file, 3);
+    EXPECT_EQ(dir.Get("CARDS.SET"), std::string("\x01\0\x02\0\x03\0\0\0", 8));
+    ASSERT_EQ(unlink((dir / "CARDS.SET").c_str()), 0);
+    EXPECT_THROW(dosfile::WriteRecord(file, 4), program::ProgramEnd)
+        << "a removal after them still ends the writes";
+    dosfile::Close(file);
+  }
 }
 
 // The program's own rename of a file it has open (the new set file of a
