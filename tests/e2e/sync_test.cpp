@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,12 +91,18 @@ pid_t TracedChild(pid_t strace) {
   return child;
 }
 
-// Whether the program is blocked in its wait for a key: poll(2) with no timeout.
+// Whether the program is blocked in its wait for a key: poll(2) with no
+// timeout, and asleep in it. At the call's entry it is first stopped for
+// strace ("t"), and a kill then would leave the wait out of the trace.
 bool WaitsForAKey(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
   std::string number, fds, count, timeout;
   in >> number >> fds >> count >> timeout;
-  return number == "7" && (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
+  if (number != "7" || (timeout != "0xffffffff" && timeout != "0xffffffffffffffff")) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name = line.rfind(')');
+  return name != std::string::npos && line.compare(name, 3, ") S") == 0;
 }
 
 int FiledRows(const PtyTerminal& t) {
