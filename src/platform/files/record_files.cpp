@@ -37,13 +37,12 @@ struct OpenRecordFile {
   std::string path;
   dev_t device;
   ino_t inode;
-  // The file's own notice of a change to its names (an inotify watch), or -1
-  // where there is none; and whether one has come since the name was last
-  // looked at. A name is looked at only after a notice, or always without a
-  // watch. The watch is asked for at the first write: a file only read needs
-  // none, and a watch costs a command from the shell more than its reading.
+  // The file's own notice of a change to its names (an inotify watch), -1
+  // where there is none, kNotAskedYet before the first write (a file only
+  // read needs none, and a watch costs a command from the shell more than its
+  // reading); and whether a notice has come since the name was last looked
+  // at. A name is looked at only after a notice, or always without a watch.
   int watch;
-  bool watchAsked;
   bool noticed;
 };
 
@@ -81,6 +80,7 @@ bool LocalFileSystem(int fd) {
 }
 
 bool name_watches = true;  // UseNameWatches
+constexpr int kNotAskedYet = -2;
 
 // A watch of the open file itself (through /proc, so it is the descriptor's
 // file whatever its name means now): a link count that changes (removed,
@@ -129,7 +129,7 @@ void Unwatch(int fd, int watch) {
 void Track(const RecordFile& f, bool changed, const std::string& path) {
   struct stat st {};
   if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, -1, false, true};
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, kNotAskedYet, true};
   if (OpenRecordFile* entry = Entry(f.fd)) {
     Unwatch(f.fd, entry->watch);
     *entry = fresh;
@@ -332,10 +332,7 @@ void MarkWritten(const RecordFile& f) {
   entry->name = f.name;
   // Set before the name is first looked at (noticed is true until then): a
   // change after it sends a notice, one before it is seen by that look.
-  if (!entry->watchAsked) {
-    entry->watch = Watch(f.fd);
-    entry->watchAsked = true;
-  }
+  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd);
   TakeNotices();
   if (entry->watch < 0 || entry->noticed) {
     const Naming naming = StillNamed(*entry);
