@@ -141,7 +141,8 @@ TEST_F(RecordFiles, TheErrorNamesTheOperationAndTheFile) {
 // Another program (a sync tool, a checkout, an editor) takes the name away
 // while the set is open: nothing more is written into a file nobody sees,
 // whether the name is watched or, as on a network file system, looked at
-// before every write.
+// before every write, and whether the file had been written before (the
+// watch is made at the first write, after the name may have gone).
 TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothing) {
   struct Case {
     const char* what;
@@ -167,30 +168,34 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
   };
   for (const bool watched : {true, false}) {
     dosfile::UseNameWatches(watched);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (watched ? ", name watched" : ", name looked at every write"));
-      dir.Put("CARDS.SET", std::string(8, '\0'));
-      dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
-      dosfile::Seek(file, 1);
-      dosfile::WriteRecord(file, 1);
-      c.takeAway(dir);
-      dosfile::Seek(file, 2);
-      try {
-        dosfile::WriteRecord(file, 1);
-        ADD_FAILURE() << "the write went on";
-      } catch (const program::ProgramEnd& end) {
-        EXPECT_EQ(end.code, 2);
-        EXPECT_EQ(end.message, "Runtime error 2 at " + dir / "cards.set");
-        EXPECT_EQ(end.reason, "the set file was removed or replaced by another program");
+    for (const bool writtenBefore : {true, false}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (watched ? ", name watched" : ", name looked at every write") +
+                     (writtenBefore ? ", after a write" : ", before the first write"));
+        dir.Put("CARDS.SET", std::string(8, '\0'));
+        dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
+        dosfile::Seek(file, 1);
+        if (writtenBefore) dosfile::WriteRecord(file, 1);
+        c.takeAway(dir);
+        dosfile::Seek(file, 2);
+        try {
+          dosfile::WriteRecord(file, 1);
+          ADD_FAILURE() << "the write went on";
+        } catch (const program::ProgramEnd& end) {
+          EXPECT_EQ(end.code, 2);
+          EXPECT_EQ(end.message, "Runtime error 2 at " + dir / "cards.set");
+          EXPECT_EQ(end.reason, "the set file was removed or replaced by another program");
+        }
+        if (c.newFile) {
+          EXPECT_EQ(dir.Get("CARDS.SET"), "NEWFILE!");
+        }
+        char bytes[8] = {};
+        ASSERT_EQ(pread(file.fd, bytes, sizeof bytes, 0), 8);
+        const std::string before = writtenBefore ? std::string("\0\0\x01\0\0\0\0\0", 8) : std::string(8, '\0');
+        EXPECT_EQ(std::string(bytes, 8), before) << "the old file was written to";
+        dosfile::Close(file);
+        unlink((dir / "CARDS.SET").c_str());
       }
-      if (c.newFile) {
-        EXPECT_EQ(dir.Get("CARDS.SET"), "NEWFILE!");
-      }
-      char bytes[8] = {};
-      ASSERT_EQ(pread(file.fd, bytes, sizeof bytes, 0), 8);
-      EXPECT_EQ(std::string(bytes, 8), std::string("\0\0\x01\0\0\0\0\0", 8)) << "the old file was written to";
-      dosfile::Close(file);
-      unlink((dir / "CARDS.SET").c_str());
     }
   }
 }
