@@ -48,7 +48,7 @@ void WhiteOnBlue() {
 }
 
 void OpenInfoWindow(int row, int column, int height, int width, std::string_view title) {
-  OpenWindow(row, column, height, width, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(row, column, height, width, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(title, 1);
 }
 

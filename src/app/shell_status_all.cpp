@@ -13,6 +13,7 @@
 
 #include "app/json_text.h"
 #include "app/shell_contract.h"
+#include "platform/dos_codes.h"
 #include "platform/files/dirsearch.h"
 #include "platform/printable.h"
 #include "platform/program.h"
@@ -125,7 +126,7 @@ std::string StatusObject(const std::vector<int32_t>& held) {
 
 int StatusOfDirectory(bool json) {
   const std::vector<std::string> files = AllFileNames(kSetFilesTemplate, kSetFileAttributes);
-  if (dirsearch::DosError != 18 && dirsearch::DosError != 0)
+  if (dirsearch::DosError != dos_codes::kNoMoreFiles && dirsearch::DosError != dos_codes::kNoError)
     program::RunError(dirsearch::DosError, "search " + std::string(kSetFilesTemplate));
   std::vector<SetLine> lines;
   lines.reserve(files.size());

@@ -75,7 +75,7 @@ void FileCard(const std::string& line) {
 
 void AddCards() {
   if (!RequireOpenSet()) return;
-  OpenWindow(4, 4, 18, 71, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(4, 4, 18, 71, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Add Cards to Set", 1);
   console::SetBackground(1);
   ShowCursor();

@@ -54,7 +54,7 @@ void WriteNewSetFile(dosfile::RecordFile& copy, const dosfile::Replacement& repl
 
 void ChangeSetSize() {
   if (!RequireOpenSet()) return;
-  OpenWindow(7, 20, 12, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(7, 20, 12, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Convert Set", 1);
   console::WriteLine();
   console::Write("New number of cards in set : ");

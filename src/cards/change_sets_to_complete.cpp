@@ -59,7 +59,7 @@ void RewriteInfoFile(int16_t sets) {
 
 void ChangeSetsToComplete() {
   if (!RequireOpenSet()) return;
-  OpenWindow(10, 20, 8, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(10, 20, 8, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Sets to Complete", 1);
   console::SetTextColour(15);
   console::SetBackground(1);

@@ -27,7 +27,7 @@ namespace {
 constexpr int kRaise = 1, kLower = 2;
 
 void RefuseCardNumber(std::string_view message) {
-  OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), 4, 2, 1);
+  OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(message, 2);
   WriteCentred("Press a key.", 3);
@@ -50,7 +50,7 @@ int ChooseChange() {
 
 void EditCard() {
   if (!RequireOpenSet()) return;
-  OpenWindow(16, 15, 6, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(16, 15, 6, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Edit Card", 1);
   console::WriteLine();
   console::SetBackground(1);
@@ -66,7 +66,7 @@ void EditCard() {
     return;
   }
 
-  OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(Cut("Edit:  Card #" + line, static_cast<std::size_t>(TitleRoom(2))), 2);
   ReadCardCount(n);
   MenuDone = false;
@@ -84,7 +84,7 @@ void EditCard() {
 }
 
 void ShowCardCount() {
-  OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), 4, 2, 1);
+  OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
   WriteCentred("Press a key.", 4);
   keyboard::ReadKeyOrClick();

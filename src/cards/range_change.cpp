@@ -75,7 +75,7 @@ int16_t Changed(int16_t count, int16_t amount, bool increase) {
 
 void RangeChange() {
   if (!RequireOpenSet()) return;
-  OpenWindow(5, 1, 7, 60, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(5, 1, 7, 60, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Range Change", 1);
   WriteCentred("This will group change the number", 2);
   WriteCentred("of cards from a specified range.", 3);

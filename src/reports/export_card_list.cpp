@@ -59,7 +59,7 @@ void WriteCardList(const std::function<void(std::string_view)>& line,
 
 void ExportCardList() {
   if (!RequireOpenSet()) return;
-  OpenWindow(12, 24, 10, 46, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(12, 24, 10, 46, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Export Card List", 1);
   WriteCentred("This exports a list of cards in active sets.", 2);
   WriteCentred("Press a key when ready.", 4);

@@ -28,7 +28,7 @@ constexpr Next kAnotherPass{true, SetChoice::Done};
 
 void OpenStartScreen() {
   FillCells(1, 1, 25, 80, ' ', MakeAttr(0, 7));
-  OpenWindow(4, 3, 21, 75, MakeAttr(15, 1), 4, 0, 0);
+  OpenWindow(4, 3, 21, 75, MakeAttr(15, 1), kDoubleRulesFrame, kNoShadow, kOpenAtOnce);
   WindowTitle(std::string("CARDOLOG v") + kVersion, 2);
   WriteCentred("Please select the set to work with:", 2);
 }
@@ -40,21 +40,21 @@ Next OnePass() {
   console::SetBackground(1);
   SelectFile(SetFileName, kSetFileAttributes, SelectStatus);
   switch (SelectStatus) {
-    case 0:
+    case kNameTaken:
       LoadSet();
       CloseWindow();
       return {};
-    case 1:
+    case kNothingMatched:
       CreateSet();
       CloseWindow();
       return kAnotherPass;
-    case 2:
+    case kNoSuchDirectory:
       console::Clear();
       console::SetTextColour(12);
       console::WriteLine("Bad template error.  Please report to author!");
       CloseWindow();
       return {};
-    case 3:
+    case kLeftWithF2:
       if (MainMenuRunning) {
         CloseWindow();
         return {false, SetChoice::BackToTheMenu};

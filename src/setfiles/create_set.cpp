@@ -35,7 +35,7 @@ bool CreationCancelled = false;
 namespace {
 
 bool AskToCreate() {
-  OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred("Create a new set? ", 2);
   const uint8_t key = keyboard::ReadKey();
   const bool yes = key == 'Y' || key == 'y';
@@ -67,7 +67,7 @@ bool AskToReplace(const std::string& existing) {
   const std::string question = file_name_text::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
   const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
   HideCursor();
-  OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred(question, 2);
   const uint8_t key = keyboard::ReadKey();
   const bool yes = key == 'Y' || key == 'y';
@@ -165,7 +165,7 @@ void CreateSet() {
     CreationCancelled = true;
     return;
   }
-  OpenWindow(4, 4, 18, 74, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(4, 4, 18, 74, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Create New Set File", 1);
   console::WriteLine();
   console::SetBackground(1);

@@ -10,7 +10,7 @@
 #include "ui/wintext.h"
 
 void ShowSetError(std::string_view first, std::string_view second) {
-  OpenWindow(12, 20, 7, 40, MakeAttr(14, 4), 4, 2, 1);
+  OpenWindow(12, 20, 7, 40, MakeAttr(14, 4), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(first, 2);
   WriteCentred(second, 3);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "selector/select_file.h"
 #include "setfiles/choose_set.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
   TypeExtended(keys::scan::Down);
   TypeKey(Plain(13));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(SetFileName, "BETA.SET");
   EXPECT_EQ(TotalCards, 20);
@@ -84,7 +85,7 @@ TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
   AnswerCreation("FRESH", "10");
   TypeKey(Plain(13));   // the new set is listed and taken
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_EQ(SetFileName, "FRESH.SET");
   EXPECT_EQ(TotalCards, 10);
   EXPECT_TRUE(IsSetOpen());
@@ -106,7 +107,7 @@ TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
   StartMachine();
   TypeKey(Plain(13));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_EQ(SetFileName, "\xC3\xA9t\xC3\xA9.SET");
   EXPECT_EQ(TotalCards, 10);
   EXPECT_EQ(FullName, "\x82t\x82 cards");
@@ -158,7 +159,7 @@ TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
   }
   TypeExtended(F2);
   RunMainMenuItem(6);
-  EXPECT_EQ(SelectStatus, 3);
+  EXPECT_EQ(SelectStatus, kLeftWithF2);
   EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(TotalCards, 10);
   EXPECT_EQ(SetFileName, "");
@@ -177,7 +178,7 @@ TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   ChooseSet();
   std::filesystem::permissions(".", std::filesystem::perms::owner_all);
   std::filesystem::current_path(dir_.Path());
-  EXPECT_EQ(SelectStatus, 4);
+  EXPECT_EQ(SelectStatus, kSearchError);
   EXPECT_EQ(RowBytes(1, 1, 67), "The disk drive door is open, or you put the disk in the wrong drive");
   EXPECT_EQ(RowBytes(2, 1, 45), "Please correct the problem and press any key.");
   EXPECT_FALSE(keyboard::KeyPressed()) << "the scan code of the key was read too";
@@ -199,7 +200,7 @@ TEST_F(ChooseSetTest, ASetOpenInAnotherCardologIsRefusedAtStartUp) {
   TypeKey(Plain(13));
   TypeKey(Plain(' '));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_EQ(screenless::KeysLeft(), 0u);

@@ -34,7 +34,7 @@ MenuRec EightItems() {
 void OpenMenuWindow(int count = 8) {
   StartMachine();
   FillPattern();
-  OpenWindow(kRow, kColumn, count + 2, kWidth, kWindowAttr, 4, 2, 0);
+  OpenWindow(kRow, kColumn, count + 2, kWidth, kWindowAttr, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);
 }
 
 // The item whose interior row is wholly the bar, checked to be the only one
@@ -201,7 +201,7 @@ TEST(SetMenuItem, CutsTo40Characters) {
 TEST(MenuSelect, MainMenuPicture) {
   StartMachine();
   FillCells(1, 1, 25, 80, ' ', MakeAttr(0, 7));
-  OpenWindow(10, 20, 10, 40, kWindowAttr, 4, 2, 1);
+  OpenWindow(10, 20, 10, 40, kWindowAttr, kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ MAIN MENU ] ", 2);
   MenuRec menu;
   const char* items[] = {"Add Cards to Set(s)", "Create a New Set", "Edit Card or Cards", "Information Menu",

@@ -22,7 +22,7 @@ const uint8_t kWindowAttr = MakeAttr(15, 1);
 void OpenMenuWindow(int width = 40) {
   StartMachine();
   FillPattern();
-  OpenWindow(10, 20, 10, width, kWindowAttr, 4, 2, 0);
+  OpenWindow(10, 20, 10, width, kWindowAttr, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);
 }
 
 // The column where `text` begins on a row, or 0.
@@ -193,7 +193,7 @@ const std::string kLong = std::string(80, 'a') + "Zbcdefghij";
 TEST(WindowText, TextsAreCutTo80Characters) {
   // WriteAt from (5, 1): the 80 characters fill row 5 from column 1.
   StartMachine();
-  OpenWindow(5, 1, 10, 80, kWindowAttr, 0, 0, 0);
+  OpenWindow(5, 1, 10, 80, kWindowAttr, kBlankFrame, kNoShadow, kOpenAtOnce);
   WriteAt(kLong, 0, 0);
   EXPECT_EQ(RowBytes(5), std::string(80, 'a'));
   EXPECT_EQ(CharAt(6, 1), ' ');
@@ -231,7 +231,7 @@ TEST(ClearWindow, BlanksTheInteriorOnly) {
 
 TEST(ClearWindow, WithoutAFrameKeepsTheOutermostRing) {
   StartMachine();
-  OpenWindow(5, 10, 6, 20, kWindowAttr, 0, 0, 0);
+  OpenWindow(5, 10, 6, 20, kWindowAttr, kBlankFrame, kNoShadow, kOpenAtOnce);
   WriteAt("edge", 0, 0);
   WriteAt("x", 0, 3);
   WriteAt("inside", 1, 1);

@@ -31,7 +31,7 @@ void FailErrno(int err, std::string_view operation, std::string_view name) {
 
 void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::string_view name) {
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
-  if (!file.exists) Fail(2, operation, name, ENOENT);
+  if (!file.exists) Fail(kFileNotFound, operation, name, ENOENT);
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
@@ -44,7 +44,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
-  if (fd < 0 && errno == ENXIO) Fail(5, operation, name, ENXIO);
+  if (fd < 0 && errno == ENXIO) Fail(kAccessDenied, operation, name, ENXIO);
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -54,7 +54,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    Fail(5, operation, name);
+    Fail(kAccessDenied, operation, name);
   }
   const int status = fcntl(fd, F_GETFL);
   if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {

@@ -337,7 +337,7 @@ void MarkWritten(const RecordFile& f) {
   if (entry->watch < 0 || entry->noticed) {
     const Naming naming = StillNamed(*entry);
     if (naming == Naming::Gone)
-      program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
+      program::RunError(kFileNotFound, KnownName(f.name), "the set file was removed or replaced by another program");
     // A change that left the name as it was (a chmod, a link, an own rename).
     if (naming == Naming::Same) entry->noticed = false;
   }
