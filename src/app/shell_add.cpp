@@ -35,9 +35,6 @@ struct Run {
   std::unordered_map<int32_t, int> filedSoFar;  // a dry run's filings, by card
 };
 
-// Record 0 is no card: the reports list cards 1 to TotalCards.
-bool IsCard(int32_t number) { return number >= 1 && IsCardOfSet(number); }
-
 Filing FileOrJudge(Run& run, int32_t card) {
   if (!run.dryRun) return FileCardNumber(card);
   ReadCardCount(card);

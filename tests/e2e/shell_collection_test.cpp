@@ -239,7 +239,7 @@ TEST(ShellAddDryRun, TheVerdictsOfAddWithNothingFiled) {
 TEST(ShellAddRanges, EachCardOfARangeInOrderAndAnOutsideRangeRefusedWhole) {
   e2e::TempDir dir;
   WriteSet(dir.path + "/T", {0, 0, 0, 0, 0, 0, 0}, "Six\r\n2\r\n");
-  const Result r = Cardolog(dir.path, {"add", "T", "2-4", "3-3", "5-7", "6-5", "4"});
+  const Result r = Cardolog(dir.path, {"add", "T", "2-4", "3-3", "5-7", "6-5", "0-3", "-2-3", "4"});
   EXPECT_EQ(r.code, shell::kRefused) << r.err;
   EXPECT_EQ(r.out,
             "2         FILE into set #1\n"
@@ -248,6 +248,8 @@ TEST(ShellAddRanges, EachCardOfARangeInOrderAndAnOutsideRangeRefusedWhole) {
             "3         FILE into set #2\n"
             "5-7       refused: reaches outside this set\n"
             "6-5       refused: the first card is above the last\n"
+            "0-3       refused: reaches outside this set\n"
+            "-2-3      refused: reaches outside this set\n"
             "4         FILE into set #2\n");
   EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), (std::vector<int>{0, 0, 1, 2, 2, 0, 0}));
 }
