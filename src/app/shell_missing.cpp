@@ -8,6 +8,7 @@
 #include "app/json_text.h"
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"
 #include "system/parse_number.h"
@@ -26,15 +27,13 @@ int Missing(const std::vector<std::string>& given) {
   }
   OpenTheSet(operands[0], Access::Read);
   if (set > SetsToComplete)
-    return Usage("the set makes " + std::to_string(std::max<int>(SetsToComplete, 0)) + " sets, not " +
+    return Usage("the set makes " + std::to_string(SetsOfSet()) + " sets, not " +
                  std::to_string(set));
   const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : SetsToComplete;
   const std::vector<std::vector<CardRange>> missing = MissingRanges(first, last);
   std::string out;
   if (json) {
-    out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
-          ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
-          ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"wants\": [";
+    out = JsonSetHead() + ", \"wants\": [";
     for (std::size_t i = 0; i < missing.size(); ++i)
       out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"set\": " + std::to_string(first + static_cast<int32_t>(i)) +
              ", \"missing\": " + json::Ranges(missing[i]) + "}";

@@ -8,6 +8,7 @@
 
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "app/shell_status_all.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
@@ -27,7 +28,7 @@ int Status(const std::vector<std::string>& given) {
     Out(StatusObject(held) + "\n");
     return kDone;
   }
-  const long cards = std::max<int32_t>(TotalCards, 0);
+  const long cards = CardsOfSet();
   // The holding rule of the inventory report: every set holds what the last one does.
   const long everySet = held.empty() ? 0 : held.back();
   std::string out;

@@ -13,6 +13,7 @@
 
 #include "app/json_text.h"
 #include "app/shell_contract.h"
+#include "app/shell_set_head.h"
 #include "platform/dos_codes.h"
 #include "platform/files/dirsearch.h"
 #include "platform/printable.h"
@@ -44,8 +45,8 @@ SetLine ReadSetLine(const std::string& file, bool json) {
     OpenSetToRead();
     line.held = HeldPerSet();
     line.name = Utf8Text(FullName);
-    line.cards = std::max<int32_t>(TotalCards, 0);
-    line.sets = std::max<int32_t>(SetsToComplete, 0);
+    line.cards = CardsOfSet();
+    line.sets = SetsOfSet();
     if (json) line.json = StatusObject(line.held);
     CloseSetFile();
   } catch (const program::ProgramEnd& end) {
@@ -117,9 +118,7 @@ std::string JsonArray(const std::vector<SetLine>& lines) {
 }  // namespace
 
 std::string StatusObject(const std::vector<int32_t>& held) {
-  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
-                    ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
-                    ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"held\": [";
+  std::string out = JsonSetHead() + ", \"held\": [";
   for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);
   return out + "]}";
 }
