@@ -478,12 +478,12 @@ TEST_F(CreateSetTest, AnswersThatWouldMakeAWrongSetAreAskedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.cards ? "cards '" : "sets '") + c.typed + "'");
-    const std::string question =
-        c.cards ? "Enter the number of total cards in your set." : "Enter the number of sets you would like to try to complete.";
+    const std::string question = c.cards ? "Enter the number of total cards in your set."
+                                         : "Enter the number of sets you would like to try to complete.";
     const std::string echo = (":" + c.typed).substr(0, (":" + c.typed).find_last_not_of(' ') + 1);
-    const std::vector<std::string> again = c.cards
-                                               ? std::vector<std::string>{question, " |-|", echo, "", question, " |-|", ":"}
-                                               : std::vector<std::string>{"", question, echo, "", question, ":"};
+    using Rows = std::vector<std::string>;
+    const Rows again = c.cards ? Rows{question, " |-|", echo, "", question, " |-|", ":"}
+                               : Rows{"", question, echo, "", question, ":"};
     dir_.Empty();
     StartMachine();
     TypeKey(keyboard::Plain('y'));
