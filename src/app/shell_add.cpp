@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // `cardolog add SET [NUMBER...]`: files card numbers by the screens' rule,
-// one verdict line per number, and per card of a range "A-B". Unlike the
-// screens, which take what ParseNumber makes of any typed line, a script's
-// line that is not entirely a number or a range is refused rather than filed
-// as card 0. A dry run judges each card by the same rule against its count
+// one verdict line per number, and per card of a range "A-B". A line that is
+// not entirely a number or a range is refused, as the screens refuse it. A
+// dry run judges each card by the same rule against its count
 // as the run so far would have left it, takes no lock and writes nothing.
 #include <cstdio>
 #include <optional>
@@ -23,12 +22,6 @@
 
 namespace shell {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 struct Run {
   bool dryRun = false;
@@ -85,22 +78,22 @@ bool AddRange(Run& run, std::string_view typed, const CardRange& range) {
 
 // One typed number or range: its verdict lines; false when it was refused.
 bool AddOne(Run& run, const std::string& typed) {
-  const std::string_view text = Trimmed(typed);
+  const std::string_view text = WithoutBlanksAround(typed);
   if (const std::optional<CardRange> range = ParseCardRange(text)) return AddRange(run, typed, *range);
-  const int32_t number = ParseNumber(text);
-  if (text.empty() || ParseError != 0) {
+  const std::optional<int32_t> number = TypedNumber(typed);
+  if (!number) {
     VerdictLine(typed, "refused: not a number");
     return false;
   }
-  if (!IsCard(number)) {
+  if (!IsCard(*number)) {
     VerdictLine(typed, "refused: not a card of this set");
     return false;
   }
-  return FileCard(run, typed, number);
+  return FileCard(run, typed, *number);
 }
 
 bool EndsTheList(const std::string& line) {
-  const std::string_view text = Trimmed(line);
+  const std::string_view text = WithoutBlanksAround(line);
   return text == "X" || text == "x";
 }
 
@@ -127,7 +120,7 @@ int Add(const std::vector<std::string>& given) {
     for (std::size_t i = 1; i < operands.size(); ++i) allTaken = AddOne(run, operands[i]) && allTaken;
   } else {
     for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
-      if (Trimmed(line).empty()) continue;
+      if (WithoutBlanksAround(line).empty()) continue;
       if (EndsTheList(line)) break;
       allTaken = AddOne(run, line) && allTaken;
     }

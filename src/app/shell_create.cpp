@@ -59,13 +59,13 @@ int Create(const std::vector<std::string>& given) {
 
   const int32_t cards = ParseNumber(cardsWord);
   if (cardsWord.size() > kMaxSetText || ParseError != 0 || !IsUsableNumberOfCards(cards))
-    return Refuse("the number of cards", cardsWord, "is not a number from -32768 to 32767");
+    return Refuse("the number of cards", cardsWord, "is not a number from 1 to 32767");
 
   const std::optional<std::string> sets = Typed(setsWord);
-  ParseNumber(setsWord);
-  if (!sets || sets->size() > kMaxSetsAnswer || ParseError != 0)
+  if (!sets || !IsUsableNumberOfSets(*sets))
     return Refuse("the number of sets", setsWord,
-                  "is not a number of at most " + std::to_string(kMaxSetsAnswer) + " characters");
+                  "is not a number from 1 to " + std::to_string(kMostSetsToComplete) + " in at most " +
+                      std::to_string(kMaxSetsText) + " characters");
 
   const std::optional<std::string> fullName = Typed(fullNameWord);
   if (!fullName) return Refuse("the full name", fullNameWord, "has a character the keyboard cannot type");
@@ -96,8 +96,9 @@ const Command kCreateCommand = {
     "create", "[--replace] NAME CARDS SETS FULLNAME", "a new set, as Create a New Set makes it",
     "Creates NAME.SET with CARDS cards, none held yet, and NAME.INF with\n"
     "FULLNAME and the number of SETS to complete: the files Create a New Set\n"
-    "writes for the same answers. A set of that name is left alone (exit 73)\n"
-    "unless --replace is given.\n"
+    "writes for the same answers: CARDS from 1 to 32767, SETS from 1 to 99\n"
+    "(otherwise exit 64). A set of that name is left alone (exit 73) unless\n"
+    "--replace is given.\n"
     "  --replace  replace an existing set of that name\n",
     "--replace ", Create};
 

@@ -73,7 +73,7 @@ void ChangeSetsToComplete() {
     return;
   }
   const int32_t sets = ParseNumber(Cut(*typed, kMaxSetText));
-  if (sets < 1 || sets > 99) {
+  if (sets < 1 || sets > kMostSetsToComplete) {
     Finish("Please type a number from 1 to 99.");
     return;
   }

@@ -2,13 +2,15 @@
 // "Raise Count" works while the count is at most SetsToComplete, so a card
 // can reach one more than adding ever files; "Lower Count" never goes below
 // 0. A card number with no record behind it (negative, or beyond what a
-// 16-bit number holds) is refused before the set file is touched.
+// 16-bit number holds), and a line that is not entirely a number
+// (TypedNumber), are refused before the set file is touched.
 // The card window's title shows the typed line as far as it fits between the
 // frame's corners: a longer one would be written outside every saved area
 // and stay on the screen after the windows close.
 #include "cards/edit_card.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "system/parse_number.h"
@@ -56,7 +58,12 @@ void EditCard() {
   console::SetBackground(1);
   console::Write("   Card # to Edit:  ");
   const std::string line = Cut(console::ReadLine(), kMaxSetText);
-  const int32_t n = ParseNumber(line);
+  const std::optional<int32_t> typed = TypedNumber(line);
+  if (!typed) {
+    RefuseCardNumber("Not a Card Number!");
+    return;
+  }
+  const int32_t n = *typed;
   if (n > TotalCards || n > INT16_MAX) {
     RefuseCardNumber("Card Number Too Large!");
     return;

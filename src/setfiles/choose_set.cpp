@@ -33,8 +33,11 @@ void OpenStartScreen() {
   WriteCentred("Please select the set to work with:", 2);
 }
 
+// The selector leaves its template, or nothing, in SetFileName; when no set
+// is chosen, the open set keeps its own name.
 Next OnePass() {
   OpenStartScreen();
+  const std::string openSetsName = SetFileName;
   SetFileName = kSetFilesTemplate;
   console::SetTextColour(15);
   console::SetBackground(1);
@@ -47,16 +50,23 @@ Next OnePass() {
     case kNothingMatched:
       CreateSet();
       CloseWindow();
+      // From the main menu a "no" goes back to it, with the set that was open.
+      if (CreationCancelled && MainMenuRunning) {
+        SetFileName = openSetsName;
+        return {false, SetChoice::BackToTheMenu};
+      }
       return kAnotherPass;
     case kNoSuchDirectory:
       console::Clear();
       console::SetTextColour(12);
       console::WriteLine("Bad template error.  Please report to author!");
       CloseWindow();
+      SetFileName = openSetsName;
       return {};
     case kLeftWithF2:
       if (MainMenuRunning) {
         CloseWindow();
+        SetFileName = openSetsName;
         return {false, SetChoice::BackToTheMenu};
       }
       CreateSet();
@@ -72,6 +82,7 @@ Next OnePass() {
       // so that it does not act on the menu that follows.
       if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
       CloseWindow();
+      SetFileName = openSetsName;
       return {};
   }
 }

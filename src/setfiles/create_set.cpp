@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The form is longer than the window's interior, so the console scrolls the
 // first lines away while the later questions are asked. A number of cards
-// that does not fit 16 bits is asked for again. The base name is typed in
+// below 1 or beyond 16 bits is asked for again, and so is a number of sets
+// that opening the set would not read back as typed. The base name is typed in
 // code page 437 and cut to 64 characters; the files are created under its
 // UTF-8 form, which SetFileName then holds. A name whose set file exists is
 // replaced only when the user says so. Both files are written whole under
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "system/parse_number.h"
@@ -50,7 +52,7 @@ std::string Ask(std::string_view ruler) {
   return console::ReadLine();
 }
 
-// The typed text and its value N; only a value that fits 16 bits is taken.
+// The typed text and its value N; only a usable number of cards is taken.
 int16_t AskNumberOfCards(std::string& typed) {
   for (;;) {
     console::WriteLine("Enter the number of total cards in your set.");
@@ -61,19 +63,37 @@ int16_t AskNumberOfCards(std::string& typed) {
   }
 }
 
+// The number of sets as typed, cut to what the form keeps.
+std::string AskNumberOfSets() {
+  for (;;) {
+    console::WriteLine("Enter the number of sets you would like to try to complete.");
+    const std::string typed = Cut(Ask(""), kMaxSetsAnswer);
+    console::WriteLine();
+    if (IsUsableNumberOfSets(typed)) return typed;
+  }
+}
+
+// A window over the form puts the console's cursor at the form's top left
+// when it closes; the form goes on where it stood.
+void OverTheForm(const std::function<void()>& window) {
+  const int column = console::WhereX(), row = console::WhereY();
+  HideCursor();
+  window();
+  ShowCursor();
+  console::GotoXY(column, row);
+}
+
 // "NAME.SET exists. Replace it?" in the style of the creation question.
 bool AskToReplace(const std::string& existing) {
   constexpr std::size_t kMaxShown = 50;
   const std::string question = file_name_text::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
   const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
-  HideCursor();
   OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred(question, 2);
   const uint8_t key = keyboard::ReadKey();
   const bool yes = key == 'Y' || key == 'y';
   WriteCentred(yes ? "Yes." : "No.", 4);
   CloseWindow();
-  ShowCursor();
   return yes;
 }
 
@@ -85,12 +105,13 @@ std::string AskSetName() {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');
+      const std::string shown = slash == std::string::npos ? existing.path : existing.path.substr(slash + 1);
       if (SetOpenElsewhere(existing.path)) {
-        HideCursor();
-        ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
-        ShowCursor();
-      } else if (AskToReplace(slash == std::string::npos ? existing.path : existing.path.substr(slash + 1))) {
-        return name;
+        OverTheForm([] { ShowSetError("This set is open in another CARDOLOG.", "Close it there first."); });
+      } else {
+        bool replace = false;
+        OverTheForm([&] { replace = AskToReplace(shown); });
+        if (replace) return name;
       }
     }
     console::WriteLine();
@@ -106,8 +127,17 @@ bool IsUsableSetName(const std::string& name) {
   return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
 }
 
-// A number of cards that does not fit 16 bits is asked for again.
-bool IsUsableNumberOfCards(int32_t n) { return n >= INT16_MIN && n <= INT16_MAX; }
+// A number of cards below 1 would make a set without a card, and one beyond
+// 16 bits a set no record number reaches the end of: both are asked again.
+bool IsUsableNumberOfCards(int32_t n) { return n >= 1 && n <= INT16_MAX; }
+
+// The answer is written as typed and read back from its first two
+// characters: "100" would open as 10 sets, "007" as none. Only an answer that
+// comes back as the number typed, 1 to 99, is taken.
+bool IsUsableNumberOfSets(std::string_view typed) {
+  const int32_t sets = ParseNumber(typed);
+  return ParseError == 0 && sets >= 1 && sets <= kMostSetsToComplete && SetsToCompleteOf(typed) == sets;
+}
 
 // The set open here holds its own lock, which is no other program's: it is
 // closed before the new set is written.
@@ -186,9 +216,7 @@ void CreateSet() {
   console::WriteLine();
   FullName = Cut(Ask(""), kMaxSetText);
   console::WriteLine();
-  console::WriteLine("Enter the number of sets you would like to try to complete.");
-  const std::string setsText = Cut(Ask(""), kMaxSetsAnswer);
-  console::WriteLine();
+  const std::string setsText = AskNumberOfSets();
   console::WriteLine("Thanks... I'll be right back.");
   console::WriteLine();
   console::SetTextColour(15);

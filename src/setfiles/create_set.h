@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The answers the form takes, for every way of creating a set: the typed
 // base name cut to kMaxSetFileName characters and made a file name by
@@ -17,6 +18,8 @@ constexpr std::size_t kMaxSetsAnswer = 3;
 bool IsUsableSetName(const std::string& name);
 // Whether the form takes this number of cards or asks again.
 bool IsUsableNumberOfCards(int32_t n);
+// Whether the form takes this answer for the number of sets or asks again.
+bool IsUsableNumberOfSets(std::string_view typed);
 // Whether another CARDOLOG holds the lock of the set file at path.
 bool SetOpenElsewhere(const std::string& path);
 // The new set SetFileName (a base name) with FullName and the answers: its

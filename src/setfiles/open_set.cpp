@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "setfiles/open_set.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "system/parse_number.h"
@@ -28,6 +29,10 @@ std::string BaseNameOf(const std::string& name) {
   return Cut(std::string_view(name).substr(0, dot), kMaxSetText);
 }
 
+int16_t SetsToCompleteOf(std::string_view line) {
+  return static_cast<int16_t>(ParseNumber(line.substr(0, std::min(line.size(), kMaxSetsText))));
+}
+
 bool IsSetOpen() { return dosfile::IsOpen(SetFile); }
 
 namespace {
@@ -43,7 +48,7 @@ void ReadOpenSet() {
   dosfile::OpenRead(info, InfoFilePath);
   FullName = dosfile::ReadLine(info, kMaxSetText);
   SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
-  SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
+  SetsToComplete = SetsToCompleteOf(SetsToCompleteText);
   dosfile::Close(info);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/dosfile.h"
@@ -16,6 +17,9 @@
 constexpr std::size_t kMaxSetFileName = 64;
 constexpr std::size_t kMaxSetText = 255;
 constexpr std::size_t kMaxSetsText = 2;
+// The most sets a collector can set out to complete: all that kMaxSetsText
+// decimal digits hold.
+constexpr int16_t kMostSetsToComplete = 99;
 
 extern dosfile::RecordFile SetFile;
 extern std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
@@ -28,6 +32,9 @@ extern int16_t SetsToComplete;          // line 2 of the info file as a number; 
 extern std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
 extern int16_t CardCount;               // the one record buffer
 
+// The number of sets to complete that an info file's second line gives
+// when the set is opened: only its first kMaxSetsText characters are read.
+int16_t SetsToCompleteOf(std::string_view line);
 // A set file name without its extension.
 std::string BaseNameOf(const std::string& setFileName);
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "app/shell_commands.h"
 #include "ui/menu_state.h"
 #include "golden.h"
 #include "machine.h"
@@ -105,20 +106,53 @@ TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
   EXPECT_EQ(screenless::Bells(), 0);
 }
 
-TEST_F(AddCardsTest, WhichLinesCountAsWhichCard) {
+// What `cardolog add` prints for the line as its one number (after the
+// line echoed and padded to 8 columns, and two blanks).
+std::string ShellVerdict(const std::string& line) {
+  ::testing::internal::CaptureStdout();
+  RunShellCommand({"add", "CARDS", line});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  return out.size() > 10 ? out.substr(10, out.size() - 11) : out;
+}
+
+// A typed line is a card only when it is entirely a number once the blanks
+// at either end are gone; anything else is refused as a number outside the
+// set is, and never files a copy into record 0. The shell's add takes each
+// line by the same rule (record 0 is no card there, so it refuses 0).
+TEST_F(AddCardsTest, ALineIsACardOnlyWhenItIsEntirelyANumber) {
   struct Case {
     std::string line;
-    int card;  // the record that gets the filed copy
+    int card;  // the record that gets the filed copy; -1 for a refused line
+    std::string shell;
   };
+  const std::string filed = "FILE into set #1", notANumber = "refused: not a number",
+                    notACard = "refused: not a card of this set";
   const Case cases[] = {
-      {"12", 12},  {"  12", 12}, {"+12", 12}, {"$0C", 12}, {"0", 0},   {"", 0},  {"abc", 0},
-      {"12 ", 0},  {" X", 0},    {"X ", 0},   {"XX", 0},   {"y", 0},   {"30", 30},
+      {"12", 12, filed},        {"  12", 12, filed},     {"12 ", 12, filed},      {" 12  ", 12, filed},
+      {"+12", 12, filed},       {"$0C", 12, filed},      {"30", 30, filed},       {"0", 0, notACard},
+      {"$0", 0, notACard},      {"+0", 0, notACard},     {"31", -1, notACard},    {"", -1, notANumber},
+      {"  ", -1, notANumber},   {"1O", -1, notANumber},  {"7,", -1, notANumber},  {"abc", -1, notANumber},
+      {"1 2", -1, notANumber},  {"1.5", -1, notANumber}, {" X", -1, notANumber},  {"X ", -1, notANumber},
+      {"XX", -1, notANumber},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE("line '" + c.line + "'");
+    std::vector<int16_t> afterScreen(31, 0), afterShell(31, 0);
+    if (c.card >= 0) afterScreen[static_cast<std::size_t>(c.card)] = 1;
+    if (c.shell == filed) afterShell[static_cast<std::size_t>(c.card)] = 1;
+
     MakeOpenSet(30, "3");
-    Enter({c.line});
-    const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
-    for (int n = 0; n <= 30; ++n) EXPECT_EQ(records[n], n == c.card ? 1 : 0) << "line '" << c.line << "', record " << n;
+    EnterAndLook({c.line});
+    EXPECT_EQ(Verdict(kFirstRow + 8), c.card < 0 ? "Please check your number!" : "FILE:  Set #1");
+    EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn), c.card < 0 ? 0x1C : 0x1E);
+    EXPECT_EQ(screenless::Bells(), c.card < 0 ? 1 : 0);
+    EXPECT_EQ(TextFrom(kFirstRow + 9, kLeft, 73), "Number -->") << "the next prompt";
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), afterScreen);
+
+    MakeOpenSet(30, "3");
+    CloseSetFile();
+    EXPECT_EQ(ShellVerdict(c.line), c.shell);
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), afterShell);
   }
 }
 
