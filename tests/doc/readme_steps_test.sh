@@ -42,13 +42,30 @@ mapfile -t blocks < <(printf '%s\n' "$steps" | sed -n 's/^    \(.*[^ ]\) *$/\1/p
 install_line=
 for line in "${blocks[@]:1}"; do
   case $line in
-    "make run") ;;
+    "make run")
+      # It builds (done) and starts the program in ~/cardolog, here one that
+      # ends as the first start does: no set created is status 1, which is
+      # the user's choice and no failure of make; a run-time error is one.
+      mkdir -p "$work/stub"
+      for status in 1 0 3; do
+        printf '#!/bin/sh\nexit %s\n' "$status" >"$work/stub/cardolog"
+        chmod +x "$work/stub/cardolog"
+        env HOME="$home" PATH="$base_path" sh -c "cd '$src' && make -s -o program PROGRAM_BUILD='$work/stub' run" \
+          >/dev/null 2>"$work/err"
+        got=$?
+        if [[ $status == 3 ]]; then
+          ((got != 0)) || fail "make run ended well after the program's status 3"
+        elif ((got != 0)); then
+          fail "make run failed after the program's status $status: $(cat "$work/err")"
+        fi
+      done
+      [[ -d $home/cardolog ]] || fail "make run made no ~/cardolog"
+      ;;
     "make install "*) install_line=$line ;;
     *) fail "a set-up command this test does not know: '$line'" ;;
   esac
 done
 [[ -n $install_line ]] || fail "no 'make install' among the set-up commands"
-mkdir -p "$home/cardolog"  # what make run leaves
 path=$base_path
 if [[ -n $install_line ]]; then
   as_typed "$install_line" || fail "'$install_line' failed: $(cat "$work/err")"
