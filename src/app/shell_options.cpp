@@ -10,9 +10,9 @@ namespace {
 // options; set once per command, before it runs.
 std::size_t optionsLeft = 0;
 
-}  // namespace
-
 bool IsOptionWord(std::string_view word) { return word == "-h" || (word.size() > 2 && word.starts_with("--")); }
+
+}  // namespace
 
 CommandWords GatherOptions(const std::vector<std::string>& words) {
   CommandWords gathered;

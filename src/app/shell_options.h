@@ -12,13 +12,10 @@
 
 namespace shell {
 
-// Whether the word is an option rather than an operand, where options are
-// still looked for: "-h" or a word of "--" and a name.
-bool IsOptionWord(std::string_view word);
-
-// The command's words with its options first, in their order, then its
-// operands, the "--" that ended the options taken away; the first
-// `optionCount` words are the options. TakeOption looks at those only.
+// The command's words with its options ("-h" and words of "--" and a name)
+// first, in their order, then its operands, the "--" that ended the options
+// taken away; the first `optionCount` words are the options, and TakeOption
+// looks at those only.
 struct CommandWords {
   std::vector<std::string> words;
   std::size_t optionCount = 0;
