@@ -69,7 +69,7 @@ std::string Ranges(const std::vector<CardRange>& ranges) {
   std::string out = "[";
   for (const CardRange& range : ranges) {
     if (out.size() > 1) out += ", ";
-    out += "[" + std::to_string(range.first) + ", " + std::to_string(range.last) + "]";
+    out.append("[").append(std::to_string(range.first)).append(", ").append(std::to_string(range.last)).append("]");
   }
   return out + "]";
 }

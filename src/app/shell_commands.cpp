@@ -5,9 +5,11 @@
 #include "app/shell_commands.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "app/shell_contract.h"
+#include "app/shell_options.h"
 #include "app/system_state.h"
 #include "platform/end_line.h"
 #include "platform/printable.h"
@@ -68,11 +70,12 @@ int Help(const shell::Command& command) {
 }
 
 // The checks of the command line that open nothing; -1 when it is to run.
-int CheckArguments(const shell::Command& command, const std::vector<std::string>& operands) {
-  for (const std::string& word : operands)
+int CheckArguments(const shell::Command& command, const shell::CommandWords& given) {
+  const auto options = std::span(given.words).first(given.optionCount);
+  for (const std::string& word : options)
     if (IsHelp(word)) return Help(command);
-  for (const std::string& word : operands)
-    if (word.size() > 2 && word.starts_with("--") && !Takes(command, word))
+  for (const std::string& word : options)
+    if (!Takes(command, word))
       return shell::Usage(std::string(command.name) + ": unknown option '" + printable::Escaped(word) + "'");
   return -1;
 }
@@ -103,14 +106,15 @@ std::string ShellCommandUsage() { return UsageText(); }
 int RunShellCommand(const std::vector<std::string>& args) {
   shell::StartOut();
   const shell::Command& command = *Find(args[0]);
-  const std::vector<std::string> operands(args.begin() + 1, args.end());
+  const shell::CommandWords operands = shell::GatherOptions(std::vector<std::string>(args.begin() + 1, args.end()));
   if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
+  shell::UseOptionsOf(operands);
   // The program's own machine without a screen: nothing here waits for a key.
   services::StartScreenless({true});
   ResetSystemState();
   int code = 0;
   try {
-    code = command.run(operands);
+    code = command.run(operands.words);
     CloseSetFile();
   } catch (const program::ProgramEnd& end) {
     try {

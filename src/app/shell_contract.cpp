@@ -69,14 +69,18 @@ std::string Percent(long part, long whole) {
 }
 
 
+std::string_view WithoutSetExtension(std::string_view set) {
+  std::string ending(set.size() >= 4 ? set.substr(set.size() - 4) : "");
+  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ending == ".SET" ? set.substr(0, set.size() - 4) : set;
+}
+
 namespace {
 
 // SET as the selector would find it: a name with or without .SET (in any
 // case), or a path to a set file.
 std::string SetFileNameFor(std::string_view set) {
-  std::string ending(set.size() >= 4 ? set.substr(set.size() - 4) : "");
-  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ending == ".SET" ? std::string(set) : std::string(set) + ".SET";
+  return WithoutSetExtension(set).size() < set.size() ? std::string(set) : std::string(set) + ".SET";
 }
 
 std::string OwnName(const std::string& path) {

@@ -63,6 +63,8 @@ enum class Access { Read, Write };
 // reports and the card list then name the set by its file's own name,
 // however SET was spelled.
 bool OpenTheSet(std::string_view set, Access access);
+// SET without a final ".SET" in any case: the name the set is known by.
+std::string_view WithoutSetExtension(std::string_view set);
 // Says why the command line is wrong, then the usage; the exit status.
 int Usage(const std::string& why);
 

@@ -45,17 +45,18 @@ int Create(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool replace = TakeOption(operands, "--replace");
   if (operands.size() != 4) return Usage("create takes a name, a number of cards, a number of sets and a full name");
-  const std::string& nameWord = operands[0];
+  // NAME as every command takes SET: "topps.set" is the set TOPPS.SET names.
+  const std::string nameWord(WithoutSetExtension(operands[0]));
   const std::string& cardsWord = operands[1];
   const std::string& setsWord = operands[2];
   const std::string& fullNameWord = operands[3];
 
   const std::optional<std::string> typedName = Typed(nameWord);
-  if (!typedName) return Refuse("the name", nameWord, "has a character the keyboard cannot type");
+  if (!typedName) return Refuse("the name", operands[0], "has a character the keyboard cannot type");
   if (typedName->size() > kMaxSetFileName)
-    return Refuse("the name", nameWord, "is longer than " + std::to_string(kMaxSetFileName) + " characters");
+    return Refuse("the name", operands[0], "is longer than " + std::to_string(kMaxSetFileName) + " characters");
   const std::string name = file_name_text::FromTyped(*typedName);
-  if (!IsUsableSetName(name)) return Refuse("the name", nameWord, "is not a name for a set (empty, hidden, or with a /)");
+  if (!IsUsableSetName(name)) return Refuse("the name", operands[0], "is not a name for a set (empty, hidden, or with a /)");
 
   const int32_t cards = ParseNumber(cardsWord);
   if (cardsWord.size() > kMaxSetText || ParseError != 0 || !IsUsableNumberOfCards(cards))
@@ -97,8 +98,8 @@ const Command kCreateCommand = {
     "Creates NAME.SET with CARDS cards, none held yet, and NAME.INF with\n"
     "FULLNAME and the number of SETS to complete: the files Create a New Set\n"
     "writes for the same answers: CARDS from 1 to 32767, SETS from 1 to 99\n"
-    "(otherwise exit 64). A set of that name is left alone (exit 73) unless\n"
-    "--replace is given.\n"
+    "(otherwise exit 64); a final .SET of NAME, in any case, is dropped. A set\n"
+    "of that name is left alone (exit 73) unless --replace is given.\n"
     "  --replace  replace an existing set of that name\n",
     "--replace ", Create};
 

@@ -26,7 +26,7 @@ int Missing(const std::vector<std::string>& given) {
     if (ParseError != 0 || set < 1) return Usage("missing takes a set's number, 1 or more: " + operands[1]);
   }
   OpenTheSet(operands[0], Access::Read);
-  if (set > SetsToComplete)
+  if (set > 0 && set > SetsToComplete)
     return Usage("the set makes " + std::to_string(SetsOfSet()) + " sets, not " +
                  std::to_string(set));
   const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : SetsToComplete;

@@ -62,7 +62,8 @@ const Command kStatusCommand = {
     "full name, cards, sets to complete and each set's percentage complete; a set\n"
     "that cannot be read is listed with the reason. It reads the sets without\n"
     "their locks, beside a CARDOLOG that has one open.\n"
-    "  --json  one JSON document instead: an object for SET, an array without\n",
+    "  --json  one JSON document instead: an object for SET, an array without\n"
+    "          SET, one object per set\n",
     "--json ", Status};
 
 }  // namespace shell

@@ -89,6 +89,22 @@ TEST_F(ShellCreateRefusalTest, AnExistingSetIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(Files().size(), 2u);
 }
 
+// NAME is taken as every command takes SET: a final .SET, in any case, is
+// dropped, so that the set made is the one the same word names later.
+TEST_F(ShellCreateRefusalTest, ANameEndingInDotSetIsTheSetItNames) {
+  ASSERT_EQ(RunShellCommand({"create", "topps.set", "3", "2", "Topps"}), 0);
+  EXPECT_EQ(Files().size(), 2u);
+  EXPECT_EQ(Files().count("topps.SET"), 1u);
+  EXPECT_EQ(Files().count("topps.INF"), 1u);
+  EXPECT_EQ(RunShellCommand({"create", "TOPPS.Set", "5", "1", "Again"}), shell::kCannotCreate);
+  EXPECT_EQ(RunShellCommand({"status", "topps.set"}), 0);
+  // Only the last one goes, and a name that is nothing without it is refused.
+  ASSERT_EQ(RunShellCommand({"create", "a.set.SET", "3", "1", "A"}), 0);
+  EXPECT_EQ(Files().count("a.set.SET"), 1u);
+  EXPECT_EQ(RunShellCommand({"create", ".SET", "3", "1", "Nothing"}), shell::kUsage);
+  EXPECT_EQ(Files().size(), 4u);
+}
+
 TEST_F(ShellCreateRefusalTest, ASetOpenInAnotherCardologIsNotReplaced) {
   ASSERT_EQ(RunShellCommand({"create", "T", "3", "2", "Old"}), 0);
   const std::map<std::string, std::string> old = Files();
