@@ -193,4 +193,31 @@ TEST(ShellSpares, TheCommandLine) {
   EXPECT_EQ(ReadFile(dir.path + "/sets/T.SET"), Records({0, 0, 1, 2, 2, 0, 0, 0, 0, 0, 1}));
 }
 
+// The spares file is the set's companion in whatever case it is spelled,
+// and one cut short (a program killed while making it) holds no discards
+// beyond its end; in a directory of sets each set has its own.
+TEST(ShellSpares, TheSetsOwnSparesFileInAnySpellingAndLength) {
+  e2e::TempDir dir;
+  WriteTradeSet(dir.path);
+  std::filesystem::rename(dir.path + "/T.SPR", dir.path + "/t.spr");
+  WriteFile(dir.path + "/U.SET", Records({0, 1, 1, 1}));
+  WriteFile(dir.path + "/U.INF", "Upper Deck\r\n1\r\n");
+  WriteFile(dir.path + "/U.SPR", Records({0, 0, 2}));
+  WriteFile(dir.path + "/V.SET", Records({0, 1, 1, 1}));
+  WriteFile(dir.path + "/V.INF", "Victory\r\n1\r\n");
+  EXPECT_EQ(RunShellLine(dir.path, "$C spares t").out, "3-4\n");
+  EXPECT_EQ(RunShellLine(dir.path, "$C spares U").out, "2 x2\n");
+  EXPECT_EQ(RunShellLine(dir.path, "$C spares V").out, "\n");
+  const e2e::ShellRun all = RunShellLine(dir.path, "$C status --json");
+  const std::optional<json_reader::Value> doc = json_reader::Parse(all.out);
+  ASSERT_TRUE(doc) << all.out;
+  ASSERT_EQ(doc->items.size(), 3u);
+  EXPECT_EQ((*doc)[0]["spares"].number, 2);
+  EXPECT_EQ((*doc)[1]["spares"].number, 2);
+  EXPECT_EQ((*doc)[2]["spares"].number, 0);
+  // A discard of U's card 3 writes past the short file's end.
+  ASSERT_EQ(RunShellLine(dir.path, "$C add U 3").code, 0);
+  EXPECT_EQ(ReadFile(dir.path + "/U.SPR"), Records({0, 0, 2, 1}));
+}
+
 }  // namespace
