@@ -2,10 +2,12 @@
 // The limit for the collection commands' benches: a plain C program (libc
 // only) that reads the same files once and
 // writes the same bytes as `cardolog status` (every set of the directory) or
-// `cardolog missing SET [K]`, for sets of plain ASCII names with both files
-// present. It checks nothing the benches do not need.
+// `cardolog missing SET [K]` or `cardolog spares SET`, for sets of plain
+// ASCII names with both files present. It checks nothing the benches do not
+// need.
 //   bare_collection status
 //   bare_collection missing SET.SET [K]
+//   bare_collection spares SET.SET
 #include <dirent.h>
 #include <stdbool.h>
 #include <fcntl.h>
@@ -195,10 +197,59 @@ static int Missing(const char* file, int k) {
   return 0;
 }
 
+// The spares line: the discards of SET.SPR (a missing file has none) plus the
+// copies beyond the sets.
+static int Spares(const char* file) {
+  Set s;
+  if (!ReadSet(file, &s)) return 2;
+  char sparesFile[300];
+  snprintf(sparesFile, sizeof sparesFile, "%.*s.SPR", (int)(strlen(file) - 4), file);
+  size_t size = 0;
+  short* discards = (short*)(ReadWhole(sparesFile, &size));
+  const int held = discards != NULL ? (int)(size / 2) : 0;
+  Buffer out = {NULL, 0, 0};
+  int runFirst = 0, runLast = -1;  // the run of single copies being gathered
+  bool any = false;
+  for (int card = 1; card <= s.cards + 1; ++card) {
+    int copies = 0;
+    if (card <= s.cards) {
+      copies = (card < held && discards[card] > 0 ? discards[card] : 0) +
+               (s.counts[card] > s.sets ? s.counts[card] - s.sets : 0);
+      if (copies == 1 && runLast == card - 1 && runLast >= runFirst) {
+        runLast = card;
+        continue;
+      }
+    }
+    if (runLast >= runFirst) {
+      if (any) Put(&out, ", ", 2);
+      PutNumber(&out, runFirst);
+      if (runLast != runFirst) {
+        Put(&out, "-", 1);
+        PutNumber(&out, runLast);
+      }
+      any = true;
+      runLast = runFirst - 1;
+    }
+    if (copies == 1) {
+      runFirst = runLast = card;
+    } else if (copies > 1) {
+      if (any) Put(&out, ", ", 2);
+      PutNumber(&out, card);
+      Put(&out, " x", 2);
+      PutNumber(&out, copies);
+      any = true;
+    }
+  }
+  PutText(&out, "\n");
+  Flush(&out);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "status") == 0) return Status();
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "missing") == 0) return Missing(argv[2], argc == 4 ? atoi(argv[3]) : 0);
+  if (argc == 3 && strcmp(argv[1], "spares") == 0) return Spares(argv[2]);
   if (argc == 2 && strcmp(argv[1], "--version") == 0) return 0;
-  fprintf(stderr, "usage: cardolog_bare status | missing SET.SET [K] | --version\n");
+  fprintf(stderr, "usage: cardolog_bare status | missing SET.SET [K] | spares SET.SET | --version\n");
   return 64;
 }

@@ -35,6 +35,7 @@ constexpr Section kSections[] = {
     {"shell-commands", ShellCommandsBench},
     {"status-directory", StatusDirectoryBench},
     {"missing", MissingBench},
+    {"spares", SparesBench},
 };
 
 // The section's exit status: 0 when it took its figures.

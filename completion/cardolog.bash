@@ -136,14 +136,14 @@ _cardolog() {
       COMPREPLY=($(compgen -W "-C --directory= -h --help -V --version" -- "$cur"))
       [[ ${COMPREPLY[*]} == --directory= ]] && compopt -o nospace 2>/dev/null
     else
-      COMPREPLY=($(compgen -W "status add print export missing create" -- "$cur"))
+      COMPREPLY=($(compgen -W "status add print export missing create spares give remove" -- "$cur"))
     fi
     return
   fi
   local options="--help"
   case $command in
-    status | missing) options="--json --help" ;;
-    add) options="--dry-run --help" ;;
+    status | missing | spares) options="--json --help" ;;
+    add | give | remove) options="--dry-run --help" ;;
     create) options="--replace --help" ;;
   esac
   if [[ $cur == --* && -z $ended ]]; then
@@ -151,7 +151,7 @@ _cardolog() {
     return
   fi
   case $command:$operand in
-    status:0 | add:0 | export:0 | missing:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
+    status:0 | add:0 | export:0 | missing:0 | spares:0 | give:0 | remove:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
     print:0) COMPREPLY=($(compgen -W "inventory missing" -- "$cur")) ;;
   esac
 }

@@ -29,6 +29,9 @@ const shell::Command* const kCommands[] = {
     &shell::kExportCommand,
     &shell::kMissingCommand,
     &shell::kCreateCommand,
+    &shell::kSparesCommand,
+    &shell::kGiveCommand,
+    &shell::kRemoveCommand,
 };
 
 const shell::Command* Find(std::string_view name) {

@@ -22,6 +22,7 @@
 #include "selector/file_list.h"
 #include "setfiles/choose_set.h"
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 
 namespace shell {
 namespace {
@@ -120,7 +121,7 @@ std::string JsonArray(const std::vector<SetLine>& lines) {
 std::string StatusObject(const std::vector<int32_t>& held) {
   std::string out = JsonSetHead() + ", \"held\": [";
   for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);
-  return out + "]}";
+  return out + "], \"spares\": " + std::to_string(SpareCopies(OpenSetSpares())) + "}";
 }
 
 int StatusOfDirectory(bool json) {

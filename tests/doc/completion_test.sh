@@ -37,7 +37,7 @@ check() {
   fi
 }
 
-check "cardolog " "add|create|export|missing|print|status"
+check "cardolog " "add|create|export|give|missing|print|remove|spares|status"
 check "cardolog mi" "missing"
 check "cardolog -" "--directory=|--help|--version|-C|-V|-h"
 check "cardolog status --" "--help|--json"
@@ -54,6 +54,10 @@ check "cardolog add TOPPS.SET " ""
 check "cardolog print " "inventory|missing"
 check "cardolog print missing " "Fleer.set|TOPPS.SET"
 check "cardolog missing --json " "Fleer.set|TOPPS.SET"
+check "cardolog spares --" "--help|--json"
+check "cardolog give --" "--dry-run|--help"
+check "cardolog remove --dry-run " "Fleer.set|TOPPS.SET"
+check "cardolog spares TOPPS.SET " ""
 check "cardolog create " ""
 check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
