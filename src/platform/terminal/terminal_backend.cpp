@@ -79,11 +79,7 @@ class TerminalBackend : public backend::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
       : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8, EscapeWaitMs()) {
-    for (std::string_view name : key_names::CapabilityNames()) {
-      const std::string bytes = terminfo::String(std::string(name).c_str());
-      if (bytes.empty()) continue;
-      if (auto key = key_names::FromCapability(name)) decoder_.AddSequence(bytes, *key);
-    }
+    terminfo::DescribeKeys(decoder_);
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
     Enter();
@@ -345,7 +341,7 @@ class TerminalBackend : public backend::Backend {
     if (n <= 0) return false;
     lastBytes_ = Clock::now();
     std::vector<key_sequences::Event> events;
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events);
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events, lastBytes_);
     return Dispatch(events);
   }
 
@@ -363,7 +359,10 @@ class TerminalBackend : public backend::Backend {
           continue;
         }
         if (DropsKeys()) continue;
-        if (auto key = key_names::FromChar(event.ch)) {
+        if (event.softLineEnd) {
+          keyboard::PushSoftLineEnd();
+          pushed = true;
+        } else if (auto key = key_names::FromChar(event.ch)) {
           keyboard::Push(*key);
           pushed = true;
         }
