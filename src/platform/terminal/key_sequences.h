@@ -66,7 +66,8 @@ class Decoder {
   void AddSequence(std::string_view bytes, keyboard::PcKey key);
 
   // Appends the events that the bytes complete; an unfinished sequence waits
-  // for the next Feed or for Settle. `at` is when the bytes came.
+  // for the next Feed or for Settle. `at` is when the bytes came, on a clock
+  // that need only move on while bytes may come.
   void Feed(std::string_view bytes, std::vector<Event>& out, std::chrono::steady_clock::time_point at = {});
   bool Pending() const { return !pending_.empty(); }
   // How long to wait for more bytes before Settle, in milliseconds.
