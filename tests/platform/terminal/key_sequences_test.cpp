@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
@@ -240,26 +241,37 @@ TEST(KeySequences, DescribedSequencesWin) {
 
 // The keypad in application mode types what is printed on its keys under
 // every terminal type, though vt100's and vt102's descriptions call keypad
-// 4-8 and comma F5-F10; their PF1 is still F1.
-TEST(KeySequences, KeypadTypesWhatIsPrintedOnItInEveryTerminalType) {
+// 4-8 and comma F5-F10; their PF1 is still F1. One terminal type a test:
+// the terminal database keeps one description loaded.
+class KeypadUnder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeypadUnder, TypesWhatIsPrintedOnIt) {
   const std::string keypad = "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy\x1bOl\x1bOm\x1bOn\x1bOM";
   std::vector<Event> typed;
   for (char c : std::string("0123456789,-.\r")) typed.push_back(Key(Plain(static_cast<uint8_t>(c))));
-  for (const char* term : {"vt100", "vt102", "xterm", "xterm-256color", "rxvt", "screen", "tmux-256color", "linux"}) {
-    setenv("TERM", term, 1);
-    ASSERT_TRUE(terminfo::Setup(-1)) << term;
-    Decoder decoder;
-    terminfo::DescribeKeys(decoder);
-    std::vector<Event> events;
-    decoder.Feed(keypad, events);
-    EXPECT_EQ(events, typed) << term << ": " << Show(events);
-    if (terminfo::String("kf1") == "\x1bOP") {
-      events.clear();
-      decoder.Feed("\x1bOP", events);
-      EXPECT_EQ(events, (std::vector<Event>{Key(Extended(59))})) << term;
-    }
+  setenv("TERM", GetParam(), 1);
+  ASSERT_TRUE(terminfo::Setup(-1));
+  Decoder decoder;
+  terminfo::DescribeKeys(decoder);
+  std::vector<Event> events;
+  decoder.Feed(keypad, events);
+  EXPECT_EQ(events, typed) << Show(events);
+  if (terminfo::String("kf1") == "\x1bOP") {
+    events.clear();
+    decoder.Feed("\x1bOP", events);
+    EXPECT_EQ(events, (std::vector<Event>{Key(Extended(59))}));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeySequences, KeypadUnder,
+                         ::testing::Values("vt100", "vt102", "xterm", "xterm-256color", "rxvt", "screen",
+                                           "tmux-256color", "linux"),
+                         [](const auto& param) {
+                           std::string name;
+                           for (const char* c = param.param; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // The bug of old: typing "12", Alt+. and "3" filed ".3". Now Alt+. is one key.
 TEST(KeySequences, KeysAroundASequenceStayThemselves) {
