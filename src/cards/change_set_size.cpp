@@ -32,8 +32,7 @@ namespace {
 
 void Finish(std::string_view message) {
   WriteCentred(message, 6);
-  WriteCentred("Press a key.", 8);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 8);
   CloseWindow();
 }
 

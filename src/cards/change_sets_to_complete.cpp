@@ -30,8 +30,7 @@ constexpr std::size_t kWholeLine = 65535;
 void Finish(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 3);
-  WriteCentred("Press a key.", 6);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 6);
   CloseWindow();
 }
 

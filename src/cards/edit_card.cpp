@@ -32,8 +32,7 @@ void RefuseCardNumber(std::string_view message) {
   OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(message, 2);
-  WriteCentred("Press a key.", 3);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 3);
   CloseWindow();
   CloseWindow();
 }
@@ -93,7 +92,6 @@ void EditCard() {
 void ShowCardCount() {
   OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
-  WriteCentred("Press a key.", 4);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 4);
   CloseWindow();
 }

@@ -66,8 +66,7 @@ std::optional<bool> Ask(std::string_view question, Choice first, Choice second) 
 void Refuse(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 2);
-  WriteCentred("Press a key.", 5);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 5);
   CloseWindow();
 }
 
@@ -84,8 +83,7 @@ void RangeChange() {
   WindowTitle("Range Change", 1);
   WriteCentred("This will group change the number", 2);
   WriteCentred("of cards from a specified range.", 3);
-  WriteCentred("Press a key.", 5);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 5);
 
   ClearWindow();
   console::WriteLine();
@@ -145,8 +143,7 @@ void RangeChange() {
   FlushSetFile();
   ClearWindow();
   WriteCentred("Range Change Complete.", 3);
-  WriteCentred("Press a key.", 6);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 6);
   CloseWindow();
   console::SetBackground(1);
 }

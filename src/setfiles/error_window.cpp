@@ -14,7 +14,6 @@ void ShowSetError(std::string_view first, std::string_view second) {
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(first, 2);
   WriteCentred(second, 3);
-  WriteCentred("Press a key.", 5);
-  if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
+  if (KeyPrompt("Press a key.", 5) == 0) keyboard::ReadKey();
   CloseWindow();
 }

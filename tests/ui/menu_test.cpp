@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "golden.h"
 #include "machine.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
@@ -147,6 +149,28 @@ TEST(MenuSelect, EnterTakesTheItemAndTheNextCallStartsThere) {
     for (int c = kColumn + 1; c <= kColumn + kWidth - 2; ++c) ASSERT_EQ(AttrAt(kRow + i, c), kWindowAttr);
   }
   EXPECT_EQ(BarAfter(menu), 4);
+}
+
+std::vector<std::pair<int, int>> cursorAtWaits;  // (row, column) of the cursor at each wait for a key
+
+void NoteCursor(bool) { cursorAtWaits.emplace_back(console::CursorScreenRow(), console::CursorScreenColumn()); }
+
+// While MenuSelect waits for a key the cursor stands on the bar's first
+// cell, where a screen reader or a magnifier follows it; it is back where the
+// console had it afterwards (the test above).
+TEST(MenuSelect, TheCursorStandsOnTheBarWhileAKeyIsAwaited) {
+  OpenMenuWindow();
+  MenuRec menu = EightItems();
+  cursorAtWaits.clear();
+  keyboard::DoBeforeWaiting(NoteCursor);
+  TypeExtended(80);
+  TypeExtended(72);
+  TypeExtended(72);
+  TypeKey(keyboard::Plain(13));
+  EXPECT_EQ(MenuSelect(menu), 8);
+  const std::vector<std::pair<int, int>> bar = {
+      {kRow + 1, kColumn + 1}, {kRow + 2, kColumn + 1}, {kRow + 1, kColumn + 1}, {kRow + 8, kColumn + 1}};
+  EXPECT_EQ(cursorAtWaits, bar);
 }
 
 TEST(MenuSelect, EscTakesNoneWhereverTheBarIsAndTheNextCallStartsOnStart) {

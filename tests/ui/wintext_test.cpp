@@ -5,9 +5,12 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/frame.h"
@@ -185,6 +188,26 @@ TEST(WindowText, AllWriteInTheWindowsAttributeAndLeaveTheCursor) {
   EXPECT_EQ(w.y1, 11);
   EXPECT_EQ(w.x2, 58);
   EXPECT_EQ(w.y2, 18);
+}
+
+std::vector<std::pair<int, int>> cursorAtWaits;  // (row, column) of the cursor at each wait for a key
+
+void NoteCursor(bool) { cursorAtWaits.emplace_back(console::CursorScreenRow(), console::CursorScreenColumn()); }
+
+// A key prompt is written as WriteCentred writes it; while the key is
+// awaited the cursor stands on the prompt's first cell, and afterwards it is
+// back where it was, so that what the console writes next stays in place.
+TEST(KeyPrompt, TheCursorStandsOnThePromptWhileTheKeyIsAwaited) {
+  OpenMenuWindow();
+  console::GotoXY(4, 3);
+  cursorAtWaits.clear();
+  keyboard::DoBeforeWaiting(NoteCursor);
+  TypeText("y");
+  EXPECT_EQ(KeyPrompt("Press a key.", 5), 'y');
+  EXPECT_EQ(FoundAt(15, "Press a key."), 34);
+  EXPECT_EQ(cursorAtWaits, (std::vector<std::pair<int, int>>{{15, 34}}));
+  EXPECT_EQ(console::WhereX(), 4);
+  EXPECT_EQ(console::WhereY(), 3);
 }
 
 // 80 'a' and then a 'Z' that must never appear.
