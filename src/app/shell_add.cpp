@@ -102,6 +102,8 @@ bool AddOne(Run& run, const std::string& typed) {
   return FileCard(run, typed, number);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool EndsTheList(const std::string& line) {
   const std::string_view text = Trimmed(line);
   return text == "X" || text == "x";
@@ -121,15 +123,19 @@ int Add(const std::vector<std::string>& given) {
   if (operands.empty()) return Usage("add takes a set, and card numbers or a list on standard input");
   if (run.dryRun) {
     OpenTheSet(operands[0], Access::Read);
-  } else if (!OpenTheSet(operands[0], Access::Write)) {
-    return kSetBusy;
+  } else {
+    ChangesTheSet();
+    if (!OpenTheSet(operands[0], Access::Write)) return kSetBusy;
   }
   bool allTaken = true;
   if (operands.size() > 1) {
     // Each word is a number: an X among them is refused like any other word.
     for (std::size_t i = 1; i < operands.size(); ++i) allTaken = AddOne(run, operands[i]) && allTaken;
   } else {
-    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
+    // An editor may save the list with a byte-order mark before its first number.
+    bool first = true;
+    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting); first = false) {
+      if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
       if (Trimmed(line).empty()) continue;
       if (EndsTheList(line)) break;
       allTaken = AddOne(run, line) && allTaken;

@@ -78,8 +78,10 @@ int CheckArguments(const shell::Command& command, const std::vector<std::string>
 }
 
 // What the command wrote is handed over; a failure of that is the status.
+// A reader that has gone ends a command that only reads as cat ends.
 int Finish(int code) {
   if (shell::FlushOut()) return code;
+  if (standard_streams::ReaderGone() && !shell::ChangesTheSetNow()) standard_streams::EndAsByBrokenPipe();
   std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n",
                standard_streams::FailureReason().c_str());
   return shell::kOutputFailed;
@@ -119,8 +121,8 @@ int RunShellCommand(const std::vector<std::string>& args) {
     } catch (const program::ProgramEnd&) {
     }
     // What came before the error still reaches its reader; the error's own
-    // status stands.
-    Finish(end.code);
+    // status stands, the reader gone or not.
+    shell::FlushOut();
     std::fputs(end_line::For(end).c_str(), stderr);
     return end.code;
   } catch (...) {
