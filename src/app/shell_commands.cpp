@@ -9,6 +9,7 @@
 
 #include "app/shell_contract.h"
 #include "app/system_state.h"
+#include "platform/closing_notes.h"
 #include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
@@ -124,11 +125,13 @@ int RunShellCommand(const std::vector<std::string>& args) {
     // status stands, the reader gone or not.
     shell::FlushOut();
     std::fputs(end_line::For(end).c_str(), stderr);
+    std::fputs(closing_notes::Text().c_str(), stderr);
     return end.code;
   } catch (...) {
     // Nothing here waits for a key or should fail otherwise; if it does, say so.
     std::fprintf(stderr, "cardolog: internal error in %s\n", printable::Escaped(args[0]).c_str());
     return 70;
   }
+  std::fputs(closing_notes::Text().c_str(), stderr);
   return Finish(code);
 }

@@ -60,6 +60,8 @@ void RemoveLeftovers(const std::string& target) {
   closedir(dir);
 }
 
+}  // namespace
+
 // A symbolic link stays one: the new file goes where the link points.
 std::string ResolveLink(const std::string& path) {
   struct stat st {};
@@ -69,7 +71,9 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-}  // namespace
+std::string HiddenNameFor(std::string_view target, std::string_view kind) {
+  return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::string(kind) + std::string(kSuffix);
+}
 
 std::string TemporaryNameFor(std::string_view target, long pid) {
   return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::to_string(pid) + std::string(kSuffix);

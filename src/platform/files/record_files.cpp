@@ -370,6 +370,11 @@ void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
   }
 }
 
+bool StillNamedAsOpened(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr && StillNamed(*entry) != Naming::Gone;
+}
+
 bool WrittenSinceSync(const RecordFile& f) {
   const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
   return entry != nullptr && entry->changed;
