@@ -34,7 +34,8 @@ void PrepareReplacement(Replacement& r, std::string_view finalName, bool exact =
 // place; the directory entry is made durable.
 void CommitReplacement(Replacement& r);
 
-// The hidden temporary name for a target path in its own directory.
+// A hidden temporary name for a target path in its own directory, with a
+// random part no other user can guess: ".cardolog-TAG-PID-RANDOM.tmp".
 std::string TemporaryNameFor(std::string_view target, long pid);
 // A hidden name of the target's own, beside it, that no process owns:
 // ".cardolog-TAG-KIND.tmp" (KIND is no number, so never a leftover).

@@ -42,11 +42,27 @@ TEST_F(Replacing, TemporaryNamesAreHiddenShortAndBesideTheTarget) {
   for (const std::string& base : {std::string("CARDS.SET"), std::string(251, 'n') + ".SET"}) {
     const std::string temp = dosfile::TemporaryNameFor(dir / base, 4194304);
     ASSERT_EQ(temp.rfind(dir.path + "/.", 0), 0u) << temp;
-    EXPECT_LE(temp.size() - dir.path.size() - 1, 40u) << temp;
+    EXPECT_LE(temp.size() - dir.path.size() - 1, 52u) << temp;
     EXPECT_EQ(temp.find('/', dir.path.size() + 1), std::string::npos);
   }
   EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("B.SET", 1));
   EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("A.SET", 2));
+  // Not to be guessed from the target and the process.
+  EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("A.SET", 1));
+}
+
+// An entry planted under the temporary name (a link to another file) is
+// neither followed nor emptied: the creation fails and the file keeps its bytes.
+TEST_F(Replacing, AnEntryPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
+  dir.Put("victim", "precious");
+  dosfile::Replacement r;
+  dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+  ASSERT_EQ(symlink((dir / "victim").c_str(), r.temp.c_str()), 0);
+  dosfile::RecordFile f;
+  EXPECT_THROW(dosfile::Create(f, r.temp), program::ProgramEnd);
+  dosfile::TextFile t;
+  EXPECT_THROW(dosfile::CreateText(t, r.temp), program::ProgramEnd);
+  EXPECT_EQ(dir.Get("victim"), "precious");
 }
 
 TEST_F(Replacing, TheNewFileTakesTheExistingEntrysPlace) {
@@ -84,7 +100,7 @@ TEST_F(Replacing, AFailureOnTheNewFileNamesTheFileItReplaces) {
       ADD_FAILURE() << "the new file was created";
     } catch (const program::ProgramEnd& end) {
       EXPECT_EQ(end.message, shown);
-      EXPECT_EQ(end.reason, "Is a directory");
+      EXPECT_EQ(end.reason, "File exists");  // made new, never opened as it is
     }
     EXPECT_EQ(RowBytes(1, 1, static_cast<int>(shown.size())), shown);
     rmdir(r.temp.c_str());
