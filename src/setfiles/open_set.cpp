@@ -35,7 +35,10 @@ namespace {
 
 // The rest of the open set, from the open SetFile and the info file.
 void ReadOpenSet() {
-  TotalCards = dosfile::SizeInRecords(SetFile) - 1;
+  // A file larger than any set (a 1 GiB file named X.SET) is read as its
+  // first kMaxSetRecords records by every way in alike, so that no report
+  // or export runs on without bound.
+  TotalCards = std::min(dosfile::SizeInRecords(SetFile), kMaxSetRecords) - 1;
   BaseName = BaseNameOf(SetFileName);
   const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
   // A missing info file is reported under the name the set's own spelling gives it.

@@ -153,6 +153,30 @@ TEST(ShellPipes, AnErrorLineToAGoneStderrKeepsItsStatus) {
   EXPECT_EQ(ReadFile(dir.path + "/T.INF"), "Topps 1990\r\n3\r\n");
 }
 
+// A file far larger than any set (1 GiB named X.SET) is read by every
+// reader as its first 32768 records, as the screens read it: the reports
+// and the card list are those of a set of 32767 cards.
+TEST(ShellPipes, AFileLargerThanAnySetIsReadAsItsFirstRecords) {
+  e2e::TempDir dir;
+  WriteFile(dir.path + "/HUGE.INF", "Huge\r\n1\r\n");
+  WriteFile(dir.path + "/LIKE.INF", "Huge\r\n1\r\n");
+  WriteFile(dir.path + "/LIKE.SET", std::string(2 * 32768, '\0'));
+  WriteFile(dir.path + "/HUGE.SET", "");
+  ASSERT_EQ(truncate((dir.path + "/HUGE.SET").c_str(), 1L << 30), 0);
+  for (const char* command : {"export", "print missing", "missing", "status --json"}) {
+    SCOPED_TRACE(command);
+    const std::string run = "cd '" + dir.path + "' && timeout 60 \"" CARDOLOG_BINARY "\" " + command;
+    const auto output = [&](const std::string& set) {
+      const std::string line = run + " " + set + " >.out 2>.err";
+      EXPECT_EQ(std::system(line.c_str()), 0) << ReadFile(dir.path + "/.err");
+      std::string out = ReadFile(dir.path + "/.out");
+      for (std::size_t at; (at = out.find("LIKE")) != std::string::npos;) out.replace(at, 4, "HUGE");
+      return out;
+    };
+    EXPECT_EQ(output("LIKE"), output("HUGE"));
+  }
+}
+
 // A list that is one endless line (a binary file given by mistake) is
 // refused after a bounded part of it, in bounded memory: a 64 MiB line in
 // a tenth of the address space it once took whole, and the next line filed.
