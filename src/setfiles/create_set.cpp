@@ -22,7 +22,6 @@
 #include "platform/files/file_name_text.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
-#include "platform/files/pair_replacement.h"
 #include "platform/interruptible.h"
 #include "platform/pc/keyboard.h"
 #include "setfiles/error_window.h"

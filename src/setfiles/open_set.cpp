@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "platform/files/pair_replacement.h"
 #include "system/parse_number.h"
 #include "system/text_limits.h"
 #include "setfiles/error_window.h"
