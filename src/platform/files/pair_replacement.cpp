@@ -95,7 +95,11 @@ bool CommitPair(Replacement& main, Replacement& companion, bool exclusive) {
     Rename(companion.temp, companion.target);
     Placed(companion);
     SyncDirectoryOf(companion.target);
-    if (!RenameIfFree(main.temp, main.target)) return false;
+    // Made meanwhile by another program: replaced only when not exclusive.
+    if (!RenameIfFree(main.temp, main.target)) {
+      if (exclusive) return false;
+      Rename(main.temp, main.target);
+    }
     Placed(main);
     SyncDirectoryOf(main.target);
     return true;

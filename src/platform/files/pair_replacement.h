@@ -7,7 +7,8 @@
 //
 //   - a new pair (no main file yet): the companion is put in place, then the
 //     main file under its name only if that is still free (RENAME_NOREPLACE,
-//     or link where the file system lacks it); the pair exists once the main
+//     or link where the file system lacks it; when not exclusive, over what
+//     another program made there meanwhile); the pair exists once the main
 //     file does. An end in between leaves a companion without a main file:
 //     no pair, as before.
 //   - a pair over an old one: the companion's temporary becomes its pending
