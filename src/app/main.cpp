@@ -94,6 +94,7 @@ std::string VersionText() {
 int Answer(const std::string& text) {
   standard_streams::Write(text);
   if (standard_streams::Flush()) return 0;
+  if (standard_streams::ReaderGone()) standard_streams::EndAsByBrokenPipe();
   std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n", standard_streams::FailureReason().c_str());
   return shell::kOutputFailed;
 }
@@ -103,6 +104,7 @@ int Answer(const std::string& text) {
 int main(int argc, char** argv) {
   // Before any file is opened: none may take the number of a closed stream.
   standard_streams::OpenClosedOnNull();
+  standard_streams::IgnoreBrokenPipes();
   // -C DIR next: everything after it, shell commands included, works there.
   const DirectoryOptions chosen = EnterChosenDirectories(argc, argv);
   if (chosen.exitStatus >= 0) return chosen.exitStatus;

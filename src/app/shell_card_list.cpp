@@ -48,6 +48,8 @@ bool TakeOne(const CardAction& action, const std::string& typed) {
   return action(typed, *number);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool EndsTheList(const std::string& line) {
   const std::string_view text = WithoutBlanksAround(line);
   return text == "X" || text == "x";
@@ -74,7 +76,10 @@ int ForEachListedCard(const std::vector<std::string>& words, const CardAction& a
     // Each word is a number: an X among them is refused like any other word.
     for (const std::string& word : words) allTaken = TakeOne(action, word) && allTaken;
   } else {
-    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
+    // An editor may save the list with a byte-order mark before its first number.
+    bool first = true;
+    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting); first = false) {
+      if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
       if (WithoutBlanksAround(line).empty()) continue;
       if (EndsTheList(line)) break;
       allTaken = TakeOne(action, line) && allTaken;

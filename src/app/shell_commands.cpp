@@ -11,6 +11,7 @@
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
 #include "app/system_state.h"
+#include "platform/closing_notes.h"
 #include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
@@ -84,8 +85,10 @@ int CheckArguments(const shell::Command& command, const shell::CommandWords& giv
 }
 
 // What the command wrote is handed over; a failure of that is the status.
+// A reader that has gone ends a command that only reads as cat ends.
 int Finish(int code) {
   if (shell::FlushOut()) return code;
+  if (standard_streams::ReaderGone() && !shell::ChangesTheSetNow()) standard_streams::EndAsByBrokenPipe();
   std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n",
                standard_streams::FailureReason().c_str());
   return shell::kOutputFailed;
@@ -126,14 +129,16 @@ int RunShellCommand(const std::vector<std::string>& args) {
     } catch (const program::ProgramEnd&) {
     }
     // What came before the error still reaches its reader; the error's own
-    // status stands.
-    Finish(end.code);
+    // status stands, the reader gone or not.
+    shell::FlushOut();
     std::fputs(end_line::For(end).c_str(), stderr);
+    std::fputs(closing_notes::Text().c_str(), stderr);
     return end.code;
   } catch (...) {
     // Nothing here waits for a key or should fail otherwise; if it does, say so.
     std::fprintf(stderr, "cardolog: internal error in %s\n", printable::Escaped(args[0]).c_str());
     return 70;
   }
+  std::fputs(closing_notes::Text().c_str(), stderr);
   return Finish(code);
 }

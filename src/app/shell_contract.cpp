@@ -26,6 +26,7 @@ namespace {
 // between two pieces.
 std::string pendingLine;
 bool toTerminal = false;
+bool changesTheSet = false;
 
 void OutPrinterLine() {
   if (!pendingLine.empty() && pendingLine.back() == '\r') pendingLine.pop_back();
@@ -39,7 +40,11 @@ void StartOut() {
   standard_streams::Reset();
   pendingLine.clear();
   toTerminal = standard_streams::OutputIsTerminal();
+  changesTheSet = false;
 }
+
+void ChangesTheSet() { changesTheSet = true; }
+bool ChangesTheSetNow() { return changesTheSet; }
 
 void OutPrinterBytes(std::string_view bytes) {
   if (!toTerminal) {
@@ -93,6 +98,7 @@ std::string OwnName(const std::string& path) {
 bool OpenTheSet(std::string_view set, Access access) {
   // The entry's own spelling, as the file selector lists it.
   SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
+  if (access == Access::Write) ChangesTheSet();
   if (access == Access::Read) {
     OpenSetToRead();
   } else if (!OpenSetQuietly()) {

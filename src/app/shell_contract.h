@@ -55,6 +55,13 @@ void Out(std::string_view bytes);
 void OutPrinterBytes(std::string_view bytes);
 // Sends what is gathered; false once standard output has failed.
 bool FlushOut();
+// A command that changes the set (add, give, remove without --dry-run: every
+// opening for writing says it) says so before it writes: its verdicts then
+// go with its filing, and a reader that has gone
+// is status 74 with its line. Every other command whose reader has gone
+// ends quietly, as by SIGPIPE. StartOut forgets it.
+void ChangesTheSet();
+bool ChangesTheSetNow();
 // A set's own text (code page 437) as UTF-8, controls escaped.
 std::string Utf8Text(std::string_view text);
 // "80.0%": part of whole, to a tenth.

@@ -41,6 +41,11 @@ int Refuse(const std::string& what, const std::string& word, const std::string& 
   return Usage("create: " + what + " " + printable::Escaped(word) + " " + why);
 }
 
+int Exists(const std::string& path) {
+  std::fprintf(stderr, "cardolog: %s exists; --replace replaces it\n", printable::Escaped(path).c_str());
+  return kCannotCreate;
+}
+
 int Create(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool replace = TakeOption(operands, "--replace");
@@ -80,14 +85,13 @@ int Create(const std::vector<std::string>& given) {
                    printable::Escaped(existing.path).c_str());
       return kSetBusy;
     }
-    if (!replace) {
-      std::fprintf(stderr, "cardolog: %s exists; --replace replaces it\n", printable::Escaped(existing.path).c_str());
-      return kCannotCreate;
-    }
+    if (!replace) return Exists(existing.path);
   }
   SetFileName = name;
   FullName = *fullName;
-  WriteSetFiles(static_cast<int16_t>(cards), cardsWord, *sets);
+  // Another creation of the same name may have come first meanwhile.
+  if (!WriteSetFiles(static_cast<int16_t>(cards), cardsWord, *sets, !replace))
+    return Exists(dosfile::FindOnDisk(name + ".SET").path);
   return kDone;
 }
 

@@ -7,8 +7,8 @@
 // UTF-8 form, which SetFileName then holds. A name whose set file exists is
 // replaced only when the user says so. Both files are written whole under
 // temporary names and synchronised, then the info file and last the set
-// file take their places: the set exists whole or not at all, and a set
-// created over an old one keeps the old files until the new ones are complete.
+// file take their places as one: the set exists whole or not at all, and a
+// set created over an old one keeps the old files until the new ones are complete.
 #include "setfiles/create_set.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ bool SetOpenElsewhere(const std::string& path) {
   return false;
 }
 
-void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
+bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText, bool exclusive) {
   CloseSetFile();
   const dosfile::NameOnDisk oldSet = dosfile::FindOnDisk(SetFileName + ".SET");
   const std::string setPath = oldSet.path;
@@ -184,10 +184,13 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::WriteLine(info, setsText);
   dosfile::Close(info);
 
-  dosfile::CommitReplacement(infoFile);
+  // Both in place as one (pair_replacement.h): a reader never sees the new
+  // info beside the old counts, an end between the renames is settled at the
+  // next open, and of two creations at once without replacing, one wins.
   RemoveSparesOf(setPath);  // a new set has no spares
-  dosfile::CommitReplacement(setFile);
+  const bool committed = dosfile::CommitPair(setFile, infoFile, exclusive);
   if (dosfile::IsOpen(old)) dosfile::Close(old);
+  return committed;
 }
 
 void CreateSet() {

@@ -18,14 +18,7 @@ using e2e::ReadFile;
 using e2e::WriteFile;
 using ptyterm::PtyTerminal;
 
-// The set T: ten cards with counts 0 1 2 3 3 1 0 2 3 1, for three sets.
-void WriteTestSet(const std::string& dir) {
-  const int counts[] = {0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1};
-  std::string records;
-  for (const int c : counts) records += std::string{static_cast<char>(c), '\0'};
-  WriteFile(dir + "/T.SET", records);
-  WriteFile(dir + "/T.INF", "Topps 1990\r\n3\r\n");
-}
+using e2e::WriteTestSet;
 
 std::vector<int> CountsOf(const std::string& path) { return e2e::Counts(path); }
 

@@ -35,7 +35,11 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
-  const NameOnDisk file = FindOnDisk(name);
+  // A file being written anew is made here and now, under its own name: an
+  // entry planted there (a link to another file) is never followed or emptied.
+  const bool hidden = (flags & O_CREAT) != 0 && IsHidden(name);
+  if (hidden) flags = (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
+  const NameOnDisk file = hidden ? NameOnDisk{std::string(name), false} : FindOnDisk(name);
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
   // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
   // good; with it, it opens at once and is refused below like any non-file.

@@ -85,8 +85,11 @@ constexpr int kNotAskedYet = -2;
 // A watch of the open file itself (through /proc, so it is the descriptor's
 // file whatever its name means now): a link count that changes (removed,
 // replaced by a rename) or a rename of it is noticed. -1 where it cannot be had.
-int Watch(int fd) {
-  if (!name_watches || !LocalFileSystem(fd)) return -1;
+// A file opened through a symbolic link gets none: retargeting the link
+// changes nothing of the file, and only a look at the name sees it.
+int Watch(int fd, const std::string& path) {
+  struct stat st {};
+  if (!name_watches || !LocalFileSystem(fd) || lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return -1;
   if (notices == -2) notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return -1;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -332,7 +335,7 @@ void MarkWritten(const RecordFile& f) {
   entry->name = f.name;
   // Set before the name is first looked at (noticed is true until then): a
   // change after it sends a notice, one before it is seen by that look.
-  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd);
+  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd, entry->path);
   TakeNotices();
   if (entry->watch < 0 || entry->noticed) {
     const Naming naming = StillNamed(*entry);
@@ -368,6 +371,11 @@ void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
     if (n == 0) Fail(kDiskWriteError, "write", f.name);
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool StillNamedAsOpened(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr && StillNamed(*entry) != Naming::Gone;
 }
 
 bool WrittenSinceSync(const RecordFile& f) {
