@@ -5,7 +5,6 @@
 // typed before a shrink is not lost.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <termios.h>
 
 #include <fstream>
@@ -17,14 +16,6 @@
 namespace {
 
 using ptyterm::PtyTerminal;
-
-// Whether the program is blocked in a write to the terminal.
-bool BlockedInAWrite(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  in >> number;
-  return number == SYS_write;
-}
 
 // Whether the process is stopped, as its state in /proc says.
 bool Stopped(pid_t pid) {
@@ -50,7 +41,8 @@ void StallOnTheTerminal(PtyTerminal& t, int barMoves) {
   t.StopOutput(true);
   // The bar drawn down and up again, row of cells by row of cells.
   for (int i = 0; i < barMoves; ++i) t.PressKey(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-  ASSERT_TRUE(t.WaitUntil([&] { return BlockedInAWrite(t.Pid()); }, 5000))
+  // Keys are read while a frame waits, so the program sleeps with the keys read.
+  ASSERT_TRUE(t.WaitUntil([&] { return t.OutputFull() && t.AsleepWithKeysRead(); }, 5000))
       << "the program never waited on the terminal";
 }
 

@@ -86,13 +86,17 @@ class TerminalBackend : public backend::Backend {
     }
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
+    // Ctrl+C and Ctrl+\ typed while a frame waits for the terminal act at once.
+    terminal_output::WatchInput(STDIN_FILENO, [this] { ReadAvailable(); });
     Enter();
   }
+  ~TerminalBackend() override { terminal_output::WatchInput(-1, {}); }
 
   // Never throws: it may show a frame from a destructor. Keys that came
   // before a resize are read before it is applied, at the size they were
   // typed at.
   void Present() override {
+    if (givenBack_) return;
     if (signals::ResizePending()) {
       ReadWaiting();
       signals::TakeResize();
@@ -135,6 +139,8 @@ class TerminalBackend : public backend::Backend {
         }
         if (wait) timeout = left;
       }
+      // A frame's write may have seen the end's wake-up already.
+      program::CheckSignals();
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
       const int ready = poll(fds, 2, timeout);
       program::CheckSignals();
@@ -186,7 +192,10 @@ class TerminalBackend : public backend::Backend {
   }
 
   void Shutdown() override {
-    terminal_output::Leaving(kLeavingBudget);
+    // The terminal given back at a suspension is the user's (maybe the
+    // shell's, with the program in the background): it is left alone.
+    terminal_output::Leaving(kLeavingBudget, givenBack_ ? -1 : STDOUT_FILENO);
+    if (givenBack_) return;
     EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
@@ -312,10 +321,21 @@ class TerminalBackend : public backend::Backend {
   cell_encoder::Style StyleOf(uint8_t attr) const { return cell_encoder::StyleOf(attrmap::Map(attr, depth_)); }
 
   // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
-  // any job does, and on resume the whole screen is sent again.
+  // any job does, and on resume in the foreground the whole screen is sent
+  // again. An end signal noted while stopped (the shell's kill of a stopped
+  // job sends it, then SIGCONT) ends the program at once, and a resume in
+  // the background (bg) stops it again until it is in the foreground: in
+  // neither case are the modes of the shell's terminal touched.
   void Suspend() {
     Leave();
-    signals::StopAsJob();
+    givenBack_ = true;
+    signals::StopAsJob(SIGTSTP);
+    for (;;) {
+      program::CheckSignals();
+      if (tty_modes::InForeground()) break;
+      signals::StopAsJob(SIGTTOU);
+    }
+    givenBack_ = false;
     tty_modes::MakeRaw();
     Enter();
     signals::NoteResize();
@@ -404,6 +424,7 @@ class TerminalBackend : public backend::Backend {
   key_sequences::Decoder decoder_;
   Clock::time_point lastBytes_{};
   bool suspendTyped_ = false;
+  bool givenBack_ = false;  // suspended: the terminal is in the user's modes, not ours
 };
 
 bool NoColourWanted() {
