@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -153,6 +154,87 @@ TEST(StoppedProgram, ALineTypedAfterTheWindowGrewBackIsKept) {
   const std::string set = session.dir.path + "/CARDS.SET";
   ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[7] == 1; })) << "the line was dropped:\n" << t.ScreenText();
   ASSERT_TRUE(t.WaitForText("FILE:  Set #1")) << t.ScreenText();
+}
+
+// CARDOLOG's pid, a child of the shell in the terminal; -1 for none.
+pid_t ChildOf(pid_t shell) {
+  std::ifstream in("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+  pid_t child = -1;
+  in >> child;
+  return child;
+}
+
+bool Gone(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t end = line.rfind(')');
+  return !in || end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z';
+}
+
+// CARDOLOG started from bash and suspended with Ctrl+Z; its pid.
+pid_t SuspendedFromTheShell(e2e::Session& session) {
+  PtyTerminal& t = *session.term;
+  if (!t.WaitForText("$ ")) return -1;
+  // set -b: the shell tells of a job's change of state at once.
+  t.TypeText("set -b; " + std::string(CARDOLOG_BINARY) + "\r");
+  std::string why;
+  if (!e2e::WaitForMainScreen(t, &why)) {
+    ADD_FAILURE() << why;
+    return -1;
+  }
+  const pid_t pid = ChildOf(t.Pid());
+  t.SendBytes("\x1a");
+  if (!t.WaitUntil([&] { return Stopped(pid) && !t.OnAltScreen(); })) {
+    ADD_FAILURE() << "not suspended:\n" << t.ScreenText();
+    return -1;
+  }
+  return pid;
+}
+
+// kill %1 sends the end signal, then SIGCONT, to the stopped job in the
+// background: the program ends then and there, without taking the shell's
+// terminal back first (which would stop it again for good), and the set is free.
+TEST(SuspendedProgram, EndedFromTheShellEndsAtOnce) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to suspend the program in";
+  e2e::Launch launch;
+  launch.shell = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  const pid_t pid = SuspendedFromTheShell(session);
+  ASSERT_GT(pid, 0);
+  t.TypeText("kill %1\r");
+  EXPECT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << "still there, stopped: " << Stopped(pid) << "\n"
+                                                      << t.ScreenText();
+  EXPECT_FALSE(t.OnAltScreen());
+  const auto add = e2e::RunCaptured({"add", "CARDS", "7"}, session.dir.path);
+  ASSERT_TRUE(add.has_value());
+  EXPECT_EQ(add->status.code, 0) << add->err;
+}
+
+// bg continues the job in the background: it stops again without taking
+// the terminal, until fg brings it to the foreground and its screen back.
+TEST(SuspendedProgram, ContinuedInTheBackgroundWaitsForTheForeground) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to suspend the program in";
+  e2e::Launch launch;
+  launch.shell = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  const pid_t pid = SuspendedFromTheShell(session);
+  ASSERT_GT(pid, 0);
+  t.TypeText("bg\r");
+  // The shell tells of the second stop on a row of its own.
+  const auto stops = [&] {
+    int n = 0;
+    for (int row = 1; row <= t.Rows(); ++row) n += t.RowText(row).find("Stopped") != std::string::npos;
+    return n;
+  };
+  ASSERT_TRUE(t.WaitUntil([&] { return Stopped(pid) && stops() == 2; })) << t.ScreenText();
+  EXPECT_FALSE(t.OnAltScreen());
+  t.TypeText("fg\r");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.OnAltScreen() && t.FindRow("Quit CARDOLOG") != 0; })) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << t.ScreenText();
 }
 
 }  // namespace
