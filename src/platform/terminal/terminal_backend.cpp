@@ -9,14 +9,12 @@
 // cell is sent again.
 #include "platform/terminal/terminal_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +37,7 @@
 #include "platform/terminal/cell_encoder.h"
 #include "platform/terminal/key_names.h"
 #include "platform/terminal/key_sequences.h"
+#include "platform/terminal/locale_choice.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/screendump.h"
 #include "platform/terminal/signals.h"
@@ -203,9 +202,11 @@ class TerminalBackend : public backend::Backend {
     Leave();
     // A 24-row terminal gets the rows it showed, so that none scrolls away.
     const bool partial = viewKnown_ && view_.fits && view_.rows < kRows;
+    const bool wraps = terminfo::Flag("am") && !terminfo::Flag("xenl") && encoder_.Columns() == kColumns;
     const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_, partial ? view_.firstRow : 1,
-                                                partial ? view_.rows : kRows);
-    WriteOut(dump);
+                                                partial ? view_.rows : kRows, wraps);
+    // Without an alternate screen the last frame left the cursor anywhere on its row.
+    WriteOut("\r" + dump);
   }
 
  private:
@@ -427,6 +428,9 @@ class TerminalBackend : public backend::Backend {
   bool givenBack_ = false;  // suspended: the terminal is in the user's modes, not ours
 };
 
+// The terminal type to suggest when TERM names none the database knows.
+constexpr const char* kTryTerm = "xterm-256color";
+
 bool NoColourWanted() {
   const char* value = std::getenv("NO_COLOR");
   return value != nullptr && *value != '\0';
@@ -446,11 +450,14 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   // starts can stop or kill the program with the terminal half set.
   if (!signals::Install()) return std::string("cannot create a pipe");
   tty_modes::MakeRaw();
-  std::setlocale(LC_ALL, "");
+  const locale_choice::Choice locale = locale_choice::Take();
   const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  if (!terminfo::Setup(STDOUT_FILENO)) {
+  const terminfo::Entry entry = terminfo::Setup(STDOUT_FILENO);
+  if (entry != terminfo::Entry::Found) {
     tty_modes::Restore();
-    return "cannot use this terminal (TERM=" + term + ")";
+    if (entry == terminfo::Entry::Unusable) return "cannot use this terminal (TERM=" + term + ")";
+    if (term.empty()) return "TERM is not set; set it to the terminal's type, such as TERM=" + std::string(kTryTerm);
+    return "TERM=" + term + " is not in the terminfo database; install its entry or try TERM=" + kTryTerm;
   }
   // Without cursor addressing no screen can be drawn.
   if (terminfo::String("cup").empty()) {
@@ -459,11 +466,11 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   }
   const int colours = terminfo::Number("colors");
   const attrmap::Depth depth = ChooseDepth(colours);
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
+  if (!locale.note.empty()) closing_notes::Add(locale.note);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
   const int shownColours = depth == attrmap::Depth::Mono ? 0 : colours;
-  backend::Install(std::make_unique<TerminalBackend>(depth, shownColours, utf8, settings::On("CARDOLOG_PACING"),
+  backend::Install(std::make_unique<TerminalBackend>(depth, shownColours, locale.utf8, settings::On("CARDOLOG_PACING"),
                                                     settings::On("CARDOLOG_MOUSE")));
   return std::nullopt;
 }
