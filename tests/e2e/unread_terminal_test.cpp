@@ -92,6 +92,7 @@ TEST_P(UnreadTerminal, EndsAtOnceWithTheLockFreeAndTheCardsFiled) {
     EXPECT_FALSE(t.BracketedPaste());
     if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
+  RecordProperty("reaction_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(best).count()));
   EXPECT_LE(best, kReaction) << "best of " << kTries << " tries: "
                              << std::chrono::duration_cast<std::chrono::milliseconds>(best).count() << " ms";
 }

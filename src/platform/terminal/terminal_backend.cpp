@@ -86,10 +86,14 @@ class TerminalBackend : public backend::Backend {
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
     // Ctrl+C and Ctrl+\ typed while a frame waits for the terminal act at once.
+    terminal_output::UseTerminal(STDOUT_FILENO);
     terminal_output::WatchInput(STDIN_FILENO, [this] { ReadAvailable(); });
     Enter();
   }
-  ~TerminalBackend() override { terminal_output::WatchInput(-1, {}); }
+  ~TerminalBackend() override {
+    terminal_output::WatchInput(-1, {});
+    terminal_output::UseTerminal(-1);
+  }
 
   // Never throws: it may show a frame from a destructor. Keys that came
   // before a resize are read before it is applied, at the size they were

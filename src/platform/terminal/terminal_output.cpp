@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/descriptor.h"
@@ -26,6 +27,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kCancel = "\x18";
 
 std::optional<Clock::time_point> deadline;
+// The terminal as the program's standard output has it, and a description
+// of the same terminal of the program's own, non-blocking for good, or -1.
+int terminal_fd = -1;
+int own_fd = -1;
 int input_fd = -1;
 std::function<void()> read_keys;
 bool cut_short = false;  // the last write to the terminal did not take every byte
@@ -51,10 +56,12 @@ int WaitForRoomOrKeys(int fd, bool& wokenMeanwhile) {
   return 0;
 }
 
-// The descriptor is shared with the shell that started the program, so it
-// is non-blocking only for the time of the write.
+// The standard descriptors are shared with the shell that started the
+// program, so one of them is non-blocking only for the time of the write;
+// the terminal's own description needs nothing.
 bool WriteNonBlocking(int fd, std::string_view bytes, descriptor::OnEndSignal onEnd,
                       const descriptor::RoomWait& waitForRoom) {
+  if (fd == terminal_fd && own_fd >= 0) return descriptor::WriteAll(own_fd, bytes, onEnd, waitForRoom) == 0;
   const int flags = fcntl(fd, F_GETFL);
   const bool changed = flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
   const bool all = descriptor::WriteAll(fd, bytes, onEnd, waitForRoom) == 0;
@@ -85,6 +92,20 @@ bool HasRoom(int fd) {
 }
 
 }  // namespace
+
+void UseTerminal(int fd) {
+  if (own_fd >= 0) close(own_fd);
+  own_fd = -1;
+  terminal_fd = fd;
+  if (fd < 0) return;
+  // Opening the terminal anew gives a description that no other process shares.
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  own_fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (own_fd >= 0 && !isatty(own_fd)) {
+    close(own_fd);
+    own_fd = -1;
+  }
+}
 
 void WatchInput(int inputFd, std::function<void()> readKeys) {
   input_fd = inputFd;

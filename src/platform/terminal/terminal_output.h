@@ -16,6 +16,10 @@
 
 namespace terminal_output {
 
+// The terminal the program writes to (its standard output), for which the
+// program keeps a description of its own, so that the non-blocking writes
+// never make the shell's descriptor non-blocking; -1 to give it up.
+void UseTerminal(int fd);
 // The terminal's input and what reads it while a write waits for room;
 // ReadKeys may note an end signal (program::NoteSignal), never throws, and
 // never writes. An empty function for none.
