@@ -66,7 +66,7 @@ void DrainWake() {
 }
 
 void WakeAgain() {
-  if (resized != 0 || suspend_asked != 0) Wake();
+  if (resized != 0 || suspend_asked != 0 || program::SignalPending()) Wake();
 }
 
 bool ResizePending() { return resized != 0; }

@@ -13,8 +13,8 @@ bool Install();
 int WakeFd();
 // Empties the pipe after poll said it is readable.
 void DrainWake();
-// Wakes the pipe again for a resize or a suspension still to be acted on,
-// after a wait other than the key wait has emptied it.
+// Wakes the pipe again for a resize, a suspension or an end signal still to
+// be acted on, after a wait other than the key wait has emptied it.
 void WakeAgain();
 
 bool ResizePending();

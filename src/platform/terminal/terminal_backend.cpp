@@ -85,8 +85,8 @@ class TerminalBackend : public backend::Backend {
     }
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
-    // Ctrl+C and Ctrl+\ typed while a frame waits for the terminal act at once.
     terminal_output::UseTerminal(STDOUT_FILENO);
+    // Ctrl+C and Ctrl+\ typed while a frame waits for the terminal act at once.
     terminal_output::WatchInput(STDIN_FILENO, [this] { ReadAvailable(); });
     Enter();
   }
