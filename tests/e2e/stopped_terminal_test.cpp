@@ -172,15 +172,23 @@ bool Gone(pid_t pid) {
   return !in || end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z';
 }
 
-// CARDOLOG started from bash and suspended with Ctrl+Z; its pid.
-pid_t SuspendedFromTheShell(e2e::Session& session) {
+// The font that makes the title screen, made unreadable: no title, and a
+// line about it on stderr after the end.
+constexpr const char* kNoTitle = "CARDOLOG_GOTHIC_FONT=/nonexistent ";
+
+// CARDOLOG started from bash (the command line after the shell's settings)
+// and suspended with Ctrl+Z; its pid.
+pid_t SuspendedFromTheShell(e2e::Session& session, const std::string& settings = "") {
   PtyTerminal& t = *session.term;
   if (!t.WaitForText("$ ")) return -1;
   // set -b: the shell tells of a job's change of state at once.
-  t.TypeText("set -b; " + std::string(CARDOLOG_BINARY) + "\r");
+  t.TypeText("set -b; " + settings + CARDOLOG_BINARY + "\r");
   std::string why;
-  if (!e2e::WaitForMainScreen(t, &why)) {
-    ADD_FAILURE() << why;
+  const bool titled = settings.find(kNoTitle) == std::string::npos;
+  if (titled ? !e2e::WaitForMainScreen(t, &why)
+             : !(t.WaitForText("\u25BACARDS.SET") && (t.PressKey(VTERM_KEY_ENTER), t.WaitForText("Quit CARDOLOG")) &&
+                 t.WaitForInputTaken())) {
+    ADD_FAILURE() << why << t.ScreenText();
     return -1;
   }
   const pid_t pid = ChildOf(t.Pid());
@@ -194,22 +202,29 @@ pid_t SuspendedFromTheShell(e2e::Session& session) {
 
 // kill %1 sends the end signal, then SIGCONT, to the stopped job in the
 // background: the program ends then and there, without taking the shell's
-// terminal back first (which would stop it again for good), and the set is free.
+// terminal back first (which would stop it again for good), and the set is
+// free. Under stty tostop the line it has for stderr does not stop it either.
 TEST(SuspendedProgram, EndedFromTheShellEndsAtOnce) {
   if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to suspend the program in";
-  e2e::Launch launch;
-  launch.shell = true;
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  const pid_t pid = SuspendedFromTheShell(session);
-  ASSERT_GT(pid, 0);
-  t.TypeText("kill %1\r");
-  EXPECT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << "still there, stopped: " << Stopped(pid) << "\n"
-                                                      << t.ScreenText();
-  EXPECT_FALSE(t.OnAltScreen());
-  const auto add = e2e::RunCaptured({"add", "CARDS", "7"}, session.dir.path);
-  ASSERT_TRUE(add.has_value());
-  EXPECT_EQ(add->status.code, 0) << add->err;
+  for (const std::string& settings : {std::string(), std::string("stty tostop; ") + kNoTitle}) {
+    SCOPED_TRACE(settings);
+    e2e::Launch launch;
+    launch.shell = true;
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    const pid_t pid = SuspendedFromTheShell(session, settings);
+    ASSERT_GT(pid, 0);
+    t.TypeText("kill %1\r");
+    EXPECT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << "still there, stopped: " << Stopped(pid) << "\n"
+                                                        << t.ScreenText();
+    EXPECT_FALSE(t.OnAltScreen());
+    if (!settings.empty()) {
+      EXPECT_TRUE(t.WaitForText("cardolog: no title screen")) << t.ScreenText();
+    }
+    const auto add = e2e::RunCaptured({"add", "CARDS", "7"}, session.dir.path);
+    ASSERT_TRUE(add.has_value());
+    EXPECT_EQ(add->status.code, 0) << add->err;
+  }
 }
 
 // bg continues the job in the background: it stops again without taking

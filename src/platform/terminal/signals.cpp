@@ -84,6 +84,13 @@ bool TakeSuspend() {
   return true;
 }
 
+void IgnoreBackgroundOutputStops() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &action, nullptr);
+}
+
 void StopAsJob(int signal) {
   struct sigaction action {}, previous {};
   sigemptyset(&action.sa_mask);

@@ -24,6 +24,9 @@ void NoteResize();
 bool TakeResize();
 bool TakeSuspend();
 
+// From now on output to the terminal from the background (the end's lines
+// on stderr, under stty tostop) never stops the process.
+void IgnoreBackgroundOutputStops();
 // Stops the process as a job does for the signal (SIGTSTP: suspended;
 // SIGTTOU: waiting to be in the foreground), and returns once it is continued.
 void StopAsJob(int signal);

@@ -198,7 +198,10 @@ class TerminalBackend : public backend::Backend {
     // The terminal given back at a suspension is the user's (maybe the
     // shell's, with the program in the background): it is left alone.
     terminal_output::Leaving(kLeavingBudget, givenBack_ ? -1 : STDOUT_FILENO);
-    if (givenBack_) return;
+    if (givenBack_) {
+      signals::IgnoreBackgroundOutputStops();
+      return;
+    }
     EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
