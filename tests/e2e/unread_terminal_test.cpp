@@ -90,6 +90,8 @@ TEST_P(UnreadTerminal, EndsAtOnceWithTheLockFreeAndTheCardsFiled) {
     EXPECT_FALSE(t.OnAltScreen());
     EXPECT_TRUE(t.CursorVisible());
     EXPECT_FALSE(t.BracketedPaste());
+    // The last screen after the end, whole, past a sequence the discarded bytes cut in half.
+    EXPECT_NE(t.FindRow("Number -->"), 0) << t.ScreenText();
     if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
   RecordProperty("reaction_us", std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(best).count()));
