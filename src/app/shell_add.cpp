@@ -108,7 +108,8 @@ bool EndsTheList(const std::string& line) {
 }
 
 // What was filed reaches the disk, and the verdicts their reader, before
-// the command waits for more: a burst typed ahead costs one sync.
+// the command waits for more: a burst typed ahead costs one sync, and so
+// does each buffer of verdicts handed over meanwhile (see Add).
 void BeforeWaiting() {
   FlushSetFile();
   FlushOut();
@@ -124,6 +125,8 @@ int Add(const std::vector<std::string>& given) {
   } else if (!OpenTheSet(operands[0], Access::Write)) {
     return kSetBusy;
   }
+  // A verdict reaches its reader only once its card is on the disk.
+  standard_streams::DoBeforeHanding(FlushSetFile);
   bool allTaken = true;
   if (operands.size() > 1) {
     // Each word is a number: an X among them is refused like any other word.

@@ -75,14 +75,23 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
   if (err != 0) FailErrno(err, "write", name);
 }
 
+namespace {
+
+// A file system that cannot sync (EINVAL) or is read-only holds nothing a
+// sync could add.
+int SyncResult(int result) { return result == 0 || errno == EINVAL || errno == EROFS ? 0 : errno; }
+
+}  // namespace
+
 int SyncData(int fd) {
   int result;
   do {
     result = fdatasync(fd);
   } while (result != 0 && program::RetryAfter(errno));
-  if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
-  return errno;
+  return SyncResult(result);
 }
+
+int SyncDataOnce(int fd) noexcept { return SyncResult(fdatasync(fd)); }
 
 // EINVAL is a file system that cannot synchronise a directory: nothing is
 // lost that it could have kept.

@@ -36,6 +36,9 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name);
 // fdatasync; 0 or the errno. A descriptor that cannot be synchronised (a
 // device) counts as synchronised.
 int SyncData(int fd);
+// One fdatasync, for where nothing may throw: an interrupted one is EINTR,
+// where SyncData would try again (and end the program on a noted signal).
+int SyncDataOnce(int fd) noexcept;
 
 // Makes a new, removed or renamed entry of path's directory durable. A
 // failure is a run-time error at "sync directory DIRECTORY".

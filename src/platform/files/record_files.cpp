@@ -391,6 +391,16 @@ void SyncWrittenFiles() {
   }
 }
 
+bool TrySyncWrittenFiles() noexcept {
+  for (OpenRecordFile& entry : OpenFiles()) {
+    if (!entry.changed) continue;
+    ++syncs;
+    if (SyncDataOnce(entry.fd) != 0) return false;
+    entry.changed = false;
+  }
+  return true;
+}
+
 void Close(RecordFile& f) {
   RequireOpen(f, "close");
   const int syncError = WrittenSinceSync(f) ? Sync(f.fd) : 0;

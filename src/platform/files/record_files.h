@@ -86,6 +86,9 @@ bool WrittenSinceSync(const RecordFile& f);
 void Flush(RecordFile& f);
 // Flush for every open record file; a failure is run-time error "flush NAME".
 void SyncWrittenFiles();
+// The same, for where nothing may throw: false when a sync failed, whose
+// file stays written-since-sync for SyncWrittenFiles to report.
+bool TrySyncWrittenFiles() noexcept;
 // Flush, then close; f is no longer open, even when that fails.
 void Close(RecordFile& f);
 
