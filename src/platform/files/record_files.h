@@ -76,6 +76,9 @@ void WriteRecord(RecordFile& f, int16_t value);
 // left as it was); errors as Seek and ReadRecord or WriteRecord give them.
 int16_t ReadRecordAt(RecordFile& f, int32_t record);
 void WriteRecordAt(RecordFile& f, int32_t record, int16_t value);
+// The records from record first on, in one positioned write (the file
+// position is left as it was); errors as WriteRecordAt gives them.
+void WriteRecordsAt(RecordFile& f, int32_t first, std::span<const int16_t> records);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.
