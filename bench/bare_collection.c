@@ -124,10 +124,15 @@ static int Status() {
   PutRow(&out, "file", fw, "name", nw, "cards", cw, "sets", sw, "complete");
   for (size_t i = 0; i < count; ++i) {
     const Set* s = &sets[i];
-    int held[100] = {0};
-    for (int card = 1; card <= s->cards; ++card)
-      for (int k = 1; k <= s->sets && k < 100; ++k)
-        if (s->counts[card] >= k) ++held[k];
+    // A histogram of the counts, then held[k] = the cards at k or more: one
+    // look at each card, whatever the number of sets.
+    const int top = s->sets < 99 ? (s->sets > 0 ? s->sets : 0) : 99;
+    int withCount[101] = {0}, held[101] = {0};
+    for (int card = 1; card <= s->cards; ++card) {
+      const int c = s->counts[card];
+      ++withCount[c < 0 ? 0 : c > top ? top : c];
+    }
+    for (int k = top, sum = 0; k >= 1; --k) held[k] = sum += withCount[k];
     char rest[8192] = "";
     size_t at = 0;
     for (int k = 1; k <= s->sets && k < 100; ++k) {

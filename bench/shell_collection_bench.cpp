@@ -128,7 +128,7 @@ bool StatusDirectoryBench() {
   }
   Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
-                            {CARDOLOG_BARE_COLLECTION, "status"}, dir, 2.0, status);
+                            {CARDOLOG_BARE_COLLECTION, "status"}, dir, 1.3, status);
   StartUp(dir, {{"status", status}});
   return same;
 }
