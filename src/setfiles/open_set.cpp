@@ -59,8 +59,8 @@ bool OpenSetQuietly() {
 
 void OpenSetToRead() {
   CloseSetFile();
-  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
   dosfile::OpenForReading(SetFile, SetFileName);
+  SetFilePath = dosfile::OpenedPath(SetFile);
   ReadOpenSet();
 }
 

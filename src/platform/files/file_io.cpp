@@ -34,7 +34,7 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
   if (!file.exists) Fail(2, operation, name, ENOENT);
 }
 
-int OpenNamed(std::string_view name, int flags, std::string_view operation) {
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation) {
   const NameOnDisk file = FindOnDisk(name);
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
   // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
@@ -56,13 +56,19 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     close(fd);
     Fail(5, operation, name);
   }
-  const int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  // The kept descriptor blocks as usual. F_SETFL sets the status flags
+  // (O_APPEND, O_NONBLOCK ...) whole, and these are the ones it was opened
+  // with, so no F_GETFL is needed to keep the others.
+  if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
     FailErrno(err, operation, name);
   }
-  return fd;
+  return {fd, file.path, st.st_dev, st.st_ino};
+}
+
+int OpenNamed(std::string_view name, int flags, std::string_view operation) {
+  return OpenNamedFile(name, flags, operation).fd;
 }
 
 void CheckWritable(std::string_view name, std::string_view operation) {

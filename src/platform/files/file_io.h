@@ -2,6 +2,8 @@
 // The descriptor calls that record files, text files and the operations by
 // name share, each ending the program with the DOS error number on failure.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,15 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
 // device is access denied (5), at once, without waiting for a FIFO's other
 // end. The printer, which may be a device, does not come through here.
 int OpenNamed(std::string_view name, int flags, std::string_view operation);
+// The same, with the entry the name meant and what the file was when opened,
+// as the open's own look at it found them.
+struct OpenedFile {
+  int fd = -1;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation);
 
 // Ends the program as opening the existing file for writing would (5 for a
 // read-only one); the file itself is not changed.

@@ -126,16 +126,20 @@ void Unwatch(int fd, int watch) {
 // A descriptor number is reused once closed, so a new open replaces what the
 // list may still hold for it. The name is looked at before the first write:
 // a change before the watch was set has sent no notice.
-void Track(const RecordFile& f, bool changed, const std::string& path) {
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, kNotAskedYet, true};
+void Track(const RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode) {
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, device, inode, kNotAskedYet, true};
   if (OpenRecordFile* entry = Entry(f.fd)) {
     Unwatch(f.fd, entry->watch);
     *entry = fresh;
     return;
   }
   OpenFiles().push_back(fresh);
+}
+
+void Track(const RecordFile& f, bool changed, const std::string& path) {
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
+  Track(f, changed, path, st.st_dev, st.st_ino);
 }
 
 void Untrack(int fd) {
@@ -159,9 +163,10 @@ void RequireOpen(const RecordFile& f, std::string_view operation) {
 void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed) {
   if (IsOpen(f)) Close(f);
   f.name = std::string(name);
-  f.fd = OpenNamed(name, flags, operation);
-  // The entry the name means now (a missing one was just created as given).
-  Track(f, changed, FindOnDisk(name).path);
+  // The entry the name meant (a missing one was just created as given).
+  const OpenedFile opened = OpenNamedFile(name, flags, operation);
+  f.fd = opened.fd;
+  Track(f, changed, opened.path, opened.device, opened.inode);
 }
 
 enum class Naming { Same, Gone, Unknown };
@@ -422,6 +427,11 @@ void Close(RecordFile& f) {
   f.fd = -1;
   if (syncError != 0) FailErrno(syncError, "close", f.name);
   if (closeError != 0) FailErrno(closeError, "close", f.name);
+}
+
+std::string OpenedPath(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr ? entry->path : f.name;
 }
 
 void RenamedOpenFiles(std::string_view from, std::string_view to) {

@@ -95,6 +95,10 @@ bool TrySyncWrittenFiles() noexcept;
 // Flush, then close; f is no longer open, even when that fails.
 void Close(RecordFile& f);
 
+// The entry f's name meant when it was opened (see file_names.h), which
+// renames of this program's own follow.
+std::string OpenedPath(const RecordFile& f);
+
 // The open record files that were opened under the name `from` now have the
 // name `to` (this program renamed them).
 void RenamedOpenFiles(std::string_view from, std::string_view to);
