@@ -429,6 +429,8 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
   if (!terminfo::Setup(STDOUT_FILENO)) {
     tty_modes::Restore();
+    if (!terminfo::WhyUnavailable().empty())
+      return "cannot load the terminal library " + terminfo::WhyUnavailable();
     return "cannot use this terminal (TERM=" + term + ")";
   }
   // Without cursor addressing no screen can be drawn.

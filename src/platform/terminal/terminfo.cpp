@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
+// The terminal database's library is loaded (dlopen) when the screens start,
+// not by every process: the shell commands and --version never read it.
 #include "platform/terminal/terminfo.h"
 
 #include <curses.h>
 
 #include <algorithm>
+
+#include "platform/own_library.h"
 
 // Last: terminfo's header names every capability as a macro.
 #include <term.h>
@@ -13,6 +17,46 @@
 namespace terminfo {
 
 namespace {
+
+// Where the functions live: libtinfo where ncurses is split, else ncurses
+// itself.
+constexpr const char* kLibraries[] = {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"};
+
+struct Tinfo {
+  decltype(&::setupterm) setupterm = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  decltype(&::tigetflag) tigetflag = nullptr;
+  decltype(&::tigetnum) tigetnum = nullptr;
+  decltype(&::tiparm) tiparm = nullptr;
+  decltype(&::tputs) tputs = nullptr;
+  bool loaded = false;
+  std::string why;  // the loader's words when it is not loaded
+};
+
+const Tinfo& Lib() {
+  static const Tinfo tinfo = [] {
+    std::string firstWhy;
+    for (const char* name : kLibraries) {
+      Tinfo lib;
+      own_library::Library library(name);
+      library.Find(lib.setupterm, "setupterm");
+      library.Find(lib.tigetstr, "tigetstr");
+      library.Find(lib.tigetflag, "tigetflag");
+      library.Find(lib.tigetnum, "tigetnum");
+      library.Find(lib.tiparm, "tiparm");
+      library.Find(lib.tputs, "tputs");
+      if (library.Complete()) {
+        lib.loaded = true;
+        return lib;
+      }
+      if (firstWhy.empty()) firstWhy = library.Why();
+    }
+    Tinfo none;
+    none.why = firstWhy;
+    return none;
+  }();
+  return tinfo;
+}
 
 // tputs hands its bytes to a function of one character.
 std::string* padded = nullptr;
@@ -25,7 +69,7 @@ int Collect(int ch) {
 std::string Padded(const char* capability) {
   std::string out;
   padded = &out;
-  tputs(capability, 1, Collect);
+  Lib().tputs(capability, 1, Collect);
   padded = nullptr;
   return out;
 }
@@ -33,12 +77,15 @@ std::string Padded(const char* capability) {
 }  // namespace
 
 bool Setup(int fd) {
+  if (!Lib().loaded) return false;
   int error = 0;
-  return setupterm(nullptr, fd, &error) == OK;
+  return Lib().setupterm(nullptr, fd, &error) == OK;
 }
 
+std::string WhyUnavailable() { return Lib().loaded ? "" : Lib().why; }
+
 std::string String(const char* name) {
-  const char* value = tigetstr(name);
+  const char* value = Lib().tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
@@ -50,13 +97,13 @@ std::string Output(const char* name) {
 
 std::string WithParameters(const std::string& capability, long a, long b) {
   if (capability.empty()) return {};
-  const char* out = tiparm(capability.c_str(), a, b);
+  const char* out = Lib().tiparm(capability.c_str(), a, b);
   return out != nullptr ? Padded(out) : "";
 }
 
-bool Flag(const char* name) { return tigetflag(name) > 0; }
+bool Flag(const char* name) { return Lib().tigetflag(name) > 0; }
 
-int Number(const char* name) { return tigetnum(name); }
+int Number(const char* name) { return Lib().tigetnum(name); }
 
 cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   cell_encoder::Capabilities caps;

@@ -8,8 +8,12 @@
 
 namespace terminfo {
 
-// Loads the description of $TERM for the terminal on fd; false when there is none.
+// Loads the description of $TERM for the terminal on fd; false when there is
+// none, or when the library that reads the database cannot be loaded.
 bool Setup(int fd);
+// What the loader said when that library could not be loaded; empty when it was.
+std::string WhyUnavailable();
+// The functions below are called only after a Setup that succeeded.
 // A string capability as the description has it, empty when the terminal
 // has none: for the keys, which the terminal sends.
 std::string String(const char* name);
