@@ -21,7 +21,14 @@ typedef struct Buffer {
   size_t size, capacity;
 } Buffer;
 
+static void Flush(Buffer* b);
+
+// Output goes in pieces of 64 KiB, as cardolog's does: a long output streams.
 static void Put(Buffer* b, const char* text, size_t n) {
+  if (b->size > 0 && b->size + n > 64 * 1024) {
+    Flush(b);
+    b->size = 0;
+  }
   if (b->size + n > b->capacity) {
     b->capacity = (b->size + n) * 2;
     b->data = (char*)(realloc(b->data, b->capacity));
