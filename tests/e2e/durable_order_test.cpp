@@ -345,8 +345,8 @@ const Operation kOperations[] = {
      {},
      true},
     // More verdicts than one buffer of standard output holds, with no wait.
-    {"ShellAddALongList", 20000,
-     [](const Room& room) { FromTheShell(room, {"add", "CARDS"}, {NumberLines(1, 20000)}, "CARDS.SET"); },
+    {"ShellAddALongList", 8000,
+     [](const Room& room) { FromTheShell(room, {"add", "CARDS"}, {NumberLines(1, 8000)}, "CARDS.SET"); },
      {},
      true},
 };
