@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Erasing is used only for blanks whose look is their background alone (no
-// reverse video, no underline), on terminals whose erased cells take the
-// current background; a cell written in the last column leaves the cursor
+// Erasing (a row's run, its end, the whole screen for a full repaint) is
+// used only for blanks whose look is their background alone (no reverse
+// video, no underline), on terminals whose erased cells take the current
+// background; a cell written in the last column leaves the cursor
 // where terminals disagree, so its position is then taken as unknown.
 #include "platform/terminal/cell_encoder.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/utf8.h"
 
@@ -183,8 +186,35 @@ bool Encoder::PushIntoLastCell(std::string& out) {
   return true;
 }
 
+// The first frame and every one after Forget: the screen is cleared in the
+// style of its commonest blank that erasing can make, so that those cells
+// need nothing more, as a row's blank end needs only its erase.
+void Encoder::ClearForFullRepaint(std::string& out) {
+  if (caps_.clearScreen.empty() || !caps_.eraseUsesBackground) return;
+  if (std::any_of(shown_.begin(), shown_.end(), [](const Cell& cell) { return cell.known; })) return;
+  std::vector<std::pair<Style, int>> blanks;  // a screen has few styles
+  for (const Cell& cell : wanted_) {
+    if (!Blank(cell.glyph) || !LooksLikeItsBackground(cell.style)) continue;
+    const auto seen = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == cell.style; });
+    if (seen != blanks.end()) {
+      ++seen->second;
+    } else {
+      blanks.emplace_back(cell.style, 1);
+    }
+  }
+  if (blanks.empty()) return;
+  const Style backdrop =
+      std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  SetStyle(out, backdrop);
+  out += caps_.clearScreen;
+  for (Cell& cell : shown_) cell = Cell{U' ', backdrop, true};
+  cursorRow_ = cursorColumn_ = 0;
+}
+
 std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
   std::string out;
+  ClearForFullRepaint(out);
   for (int row = 0; row < rows_; ++row) {
     int column = 0;
     while (column < columns_) {

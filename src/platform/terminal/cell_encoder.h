@@ -33,6 +33,7 @@ struct Capabilities {
   std::function<std::string(int count)> eraseChars;        // the terminal's ech; empty: none
   std::string eraseToEndOfLine;                            // empty: none
   bool eraseUsesBackground = false;  // erased cells take the current background (bce)
+  std::string clearScreen;           // clears every cell and homes the cursor (clear); empty: none
   std::string resetStyle;            // sgr0
   std::string bold, blink, underline, reverse, invisible;
   std::vector<std::string> foreground, background;  // by colour index
@@ -85,6 +86,8 @@ class Encoder {
   // The bottom-right cell of a terminal whose last cell scrolls; false when
   // the terminal cannot insert a character.
   bool PushIntoLastCell(std::string& out);
+  // A frame of which no cell is known starts from a clear screen.
+  void ClearForFullRepaint(std::string& out);
   // How many cells from (row, column) on, all changed, are blank in one style
   // (a run the terminal can erase), up to the row's end.
   int BlankRun(int row, int column) const;

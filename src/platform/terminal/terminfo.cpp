@@ -112,6 +112,7 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
   if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
   caps.eraseToEndOfLine = Output("el");
+  caps.clearScreen = Output("clear");
   caps.eraseUsesBackground = Flag("bce");
   caps.resetStyle = Output("sgr0");
   caps.bold = Output("bold");
