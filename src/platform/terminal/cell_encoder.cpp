@@ -157,6 +157,24 @@ int Encoder::BlankRun(int row, int column) const {
   return c - column;
 }
 
+int Encoder::RepeatedAfter(std::string& out, int row, int column) {
+  if (!caps_.repeatLast) return 0;
+  const Cell& written = wanted_[Index(row, column)];
+  // The bottom-right cell of a terminal whose last cell scrolls is written
+  // its own way.
+  const int end = caps_.lastCellScrolls && row == rows_ - 1 ? columns_ - 1 : columns_;
+  int c = column + 1;
+  while (c < end && Changed(Index(row, c)) && wanted_[Index(row, c)] == written) ++c;
+  const int more = c - column - 1;
+  if (more == 0) return 0;
+  std::string glyph;
+  Glyph(glyph, written.glyph);
+  const std::string repeat = caps_.repeatLast(more);
+  if (repeat.empty() || repeat.size() >= glyph.size() * static_cast<std::size_t>(more)) return 0;
+  out += repeat;
+  return more;
+}
+
 bool Encoder::PushIntoLastCell(std::string& out) {
   const bool insertMode = !caps_.enterInsert.empty() && !caps_.exitInsert.empty();
   if (columns_ < 2 || (caps_.insertCharacter.empty() && !insertMode)) return false;
@@ -255,11 +273,17 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
       MoveTo(out, row, column);
       SetStyle(out, wanted_[i].style);
       Glyph(out, wanted_[i].glyph);
-      shown_[i] = wanted_[i];
-      shown_[i].known = true;
-      ++cursorColumn_;
-      if (cursorColumn_ >= columns_) cursorRow_ = cursorColumn_ = -1;
-      ++column;
+      const int cells = 1 + RepeatedAfter(out, row, column);
+      for (int c = column; c < column + cells; ++c) {
+        shown_[Index(row, c)] = wanted_[i];
+        shown_[Index(row, c)].known = true;
+      }
+      cursorColumn_ += cells;
+      // Past the margin the cursor stands where terminals disagree; and a
+      // repeat that ends next to the margin leaves some (libvterm 0.1) as if
+      // at it: a move before the next glyph costs little.
+      if (cursorColumn_ >= columns_ || (cells > 1 && cursorColumn_ == columns_ - 1)) cursorRow_ = cursorColumn_ = -1;
+      column += cells;
     }
   }
   if (cursorVisible) {

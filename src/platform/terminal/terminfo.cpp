@@ -113,6 +113,14 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
   caps.eraseToEndOfLine = Output("el");
   caps.clearScreen = Output("clear");
+  // rep writes its character itself (%p1%c) and then asks for the repeats:
+  // what follows that character repeats the glyph written last, whatever its
+  // bytes.
+  if (const std::string rep = String("rep"); rep.starts_with("%p1%c"))
+    caps.repeatLast = [rep](int count) {
+      const std::string both = WithParameters(rep, 'x', count + 1);
+      return both.empty() ? both : both.substr(1);
+    };
   caps.eraseUsesBackground = Flag("bce");
   caps.resetStyle = Output("sgr0");
   caps.bold = Output("bold");

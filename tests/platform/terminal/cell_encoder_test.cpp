@@ -161,6 +161,7 @@ Capabilities Full() {
   caps.eraseChars = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
   caps.eraseToEndOfLine = "\x1b[K";
   caps.clearScreen = "\x1b[H\x1b[2J";
+  caps.repeatLast = [](int count) { return "\x1b[" + std::to_string(count) + "b"; };
   caps.eraseUsesBackground = true;
   caps.resetStyle = "\x1b[0m";
   caps.bold = Sgr(1);
