@@ -23,7 +23,14 @@ typedef struct Buffer {
   size_t size, capacity;
 } Buffer;
 
+static void Flush(Buffer* b);
+
+// Output goes in pieces of 64 KiB, as cardolog's does: a long output streams.
 static void Put(Buffer* b, const char* text, size_t n) {
+  if (b->size > 0 && b->size + n > 64 * 1024) {
+    Flush(b);
+    b->size = 0;
+  }
   if (b->size + n > b->capacity) {
     b->capacity = (b->size + n) * 2;
     b->data = (char*)(realloc(b->data, b->capacity));
@@ -126,10 +133,15 @@ static int Status() {
   PutRow(&out, "file", fw, "name", nw, "cards", cw, "sets", sw, "complete");
   for (size_t i = 0; i < count; ++i) {
     const Set* s = &sets[i];
-    int held[100] = {0};
-    for (int card = 1; card <= s->cards; ++card)
-      for (int k = 1; k <= s->sets && k < 100; ++k)
-        if (s->counts[card] >= k) ++held[k];
+    // A histogram of the counts, then held[k] = the cards at k or more: one
+    // look at each card, whatever the number of sets.
+    const int top = s->sets < 99 ? (s->sets > 0 ? s->sets : 0) : 99;
+    int withCount[101] = {0}, held[101] = {0};
+    for (int card = 1; card <= s->cards; ++card) {
+      const int c = s->counts[card];
+      ++withCount[c < 0 ? 0 : c > top ? top : c];
+    }
+    for (int k = top, sum = 0; k >= 1; --k) held[k] = sum += withCount[k];
     char rest[8192] = "";
     size_t at = 0;
     for (int k = 1; k <= s->sets && k < 100; ++k) {

@@ -6,9 +6,10 @@
 // The work of add includes making sure, before each write, that the set's
 // name still names the open file: a read of the file's inotify watch, and a
 // stat of the name after a notice; add-unchecked leaves that out, to show
-// what it costs.
+// what it costs. Both sync the set before each piece of verdicts goes out,
+// as cardolog does.
 //   bare status NAME   bare export NAME   bare add NAME <numbers   bare version
-//   bare add-unchecked NAME <numbers
+//   bare add-unchecked NAME <numbers   bare create NAME CARDS SETS FULLNAME
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -22,8 +23,11 @@ enum { kPiece = 64 * 1024 };
 
 static char out[kPiece];
 static size_t outLength;
+// A file whose writes the output reports: synced before any output goes.
+static int syncedBeforeOutput = -1;
 
 static void Flush(void) {
+  if (syncedBeforeOutput >= 0 && outLength > 0 && fdatasync(syncedBeforeOutput) != 0) exit(74);
   size_t done = 0;
   while (done < outLength) {
     const ssize_t n = write(1, out + done, outLength - done);
@@ -150,6 +154,7 @@ static int Add(const char* base, int checked) {
   if (checked && (notices < 0 || inotify_add_watch(notices, self, IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0))
     exit(2);
   char notice[4096];
+  syncedBeforeOutput = set.fd;
   static char in[kPiece + 1];
   size_t have = 0;
   int refused = 0;
@@ -200,7 +205,42 @@ static int Add(const char* base, int checked) {
   return refused ? 65 : 0;
 }
 
+static void SyncDirectory(void) {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || fsync(fd) != 0) exit(74);
+  close(fd);
+}
+
+// Both files under temporary names, each synced, the directory synced after
+// each is made (as cardolog does), then the info file and the set file
+// renamed into place, the directory synced after each rename.
+static int Create(const char* base, const char* cardsText, const char* setsText, const char* fullName) {
+  const long cards = atol(cardsText);
+  const size_t bytes = (size_t)(cards + 1) * 2;
+  char* zeros = calloc(bytes, 1);
+  const int set = open(".bare-set.tmp", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (zeros == NULL || set < 0) exit(73);
+  SyncDirectory();
+  if (pwrite(set, zeros, bytes, 0) != (ssize_t)bytes || fdatasync(set) != 0 || close(set) != 0) exit(74);
+  const int info = open(".bare-inf.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (info < 0) exit(73);
+  SyncDirectory();
+  char text[512];
+  const int length = snprintf(text, sizeof text, "%s\r\n%s\r\n", fullName, setsText);
+  if (write(info, text, (size_t)length) != length || fdatasync(info) != 0 || close(info) != 0) exit(74);
+  char path[512];
+  snprintf(path, sizeof path, "%s.INF", base);
+  if (rename(".bare-inf.tmp", path) != 0) exit(74);
+  SyncDirectory();
+  snprintf(path, sizeof path, "%s.SET", base);
+  if (rename(".bare-set.tmp", path) != 0) exit(74);
+  SyncDirectory();
+  free(zeros);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 6 && strcmp(argv[1], "create") == 0) return Create(argv[2], argv[3], argv[4], argv[5]);
   if (argc == 2 && strcmp(argv[1], "version") == 0) {
     PutText("cardolog (CARDOLOG) 2.01\n"
             "Copyright (c) 2026 The CARDOLOG authors\n"

@@ -14,6 +14,7 @@
 #include "add_cards_sync_bench.h"
 #include "bench_support.h"
 #include "inventory_bench.h"
+#include "name_change_bench.h"
 #include "shell_collection_bench.h"
 #include "shell_commands_bench.h"
 #include "signal_bench.h"
@@ -36,6 +37,7 @@ constexpr Section kSections[] = {
     {"status-directory", StatusDirectoryBench},
     {"missing", MissingBench},
     {"spares", SparesBench},
+    {"name-change", NameChangeBench},
 };
 
 // The section's exit status: 0 when it took its figures.

@@ -8,6 +8,7 @@
 #include "shell_collection_bench.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,9 @@ namespace {
 constexpr int kRuns = 21;
 
 // The process's wall time, its output in outFile; negative when it failed.
-double TimeProcess(const std::vector<std::string>& args, const std::string& dir, const std::string& outFile) {
+// Its peak resident memory in *peakKb, when asked.
+double TimeProcess(const std::vector<std::string>& args, const std::string& dir, const std::string& outFile,
+                   long* peakKb = nullptr) {
   std::vector<std::string> words = args;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -42,8 +45,10 @@ double TimeProcess(const std::vector<std::string>& args, const std::string& dir,
     _exit(127);
   }
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
+  rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
   const double seconds = bench::SecondsSince(start);
+  if (peakKb != nullptr) *peakKb = usage.ru_maxrss;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
@@ -63,9 +68,10 @@ bool Compare(const char* what, const std::vector<std::string>& program, const st
              const std::string& dir, double limit, Medians& medians) {
   const std::string programOut = dir + "/../program.out", bareOut = dir + "/../bare.out";
   std::vector<double> programTimes, bareTimes, ratios;
+  long programKb = 0, bareKb = 0;
   for (int run = 0; run <= kRuns; ++run) {
-    const double p = TimeProcess(program, dir, programOut);
-    const double b = TimeProcess(bare, dir, bareOut);
+    const double p = TimeProcess(program, dir, programOut, &programKb);
+    const double b = TimeProcess(bare, dir, bareOut, &bareKb);
     if (p < 0 || b < 0) {
       std::printf("%s: a run failed (cardolog %s, bare %s)\n", what, p < 0 ? "failed" : "ran",
                   b < 0 ? "failed" : "ran");
@@ -84,6 +90,8 @@ bool Compare(const char* what, const std::vector<std::string>& program, const st
   std::printf("  bare C   %8.3f ms  (min %.3f)\n", bench::Median(bareTimes) * 1e3, bench::Min(bareTimes) * 1e3);
   std::printf("  ratio    %8.2f x   (limit %.1f x); output %zu bytes, the same from both: %s\n",
               bench::Median(ratios), limit, bytes.size(), same ? "yes" : "NO");
+  std::printf("  peak resident memory of the last run: cardolog %ld kB, bare C %ld kB, ratio %.2f x\n", programKb,
+              bareKb, bareKb > 0 ? static_cast<double>(programKb) / static_cast<double>(bareKb) : 0.0);
   return same;
 }
 
@@ -128,7 +136,7 @@ bool StatusDirectoryBench() {
   }
   Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
-                            {CARDOLOG_BARE_COLLECTION, "status"}, dir, 2.0, status);
+                            {CARDOLOG_BARE_COLLECTION, "status"}, dir, 1.3, status);
   StartUp(dir, {{"status", status}});
   return same;
 }

@@ -123,6 +123,8 @@ bool ShellCommandsBench() {
       {"cardolog add BIG <100000 numbers", {ours, "add", "BIG"}, {bare, "add-unchecked", "BIG"}, true, 7,
        "limit: bare C, no name check"},
       {"cardolog --version", {ours, "--version"}, {bare, "version"}, false, 41},
+      {"cardolog create NEW 32767 99", {ours, "create", "--replace", "NEW", "32767", "99", "Bench"},
+       {bare, "create", "NEW", "32767", "99", "Bench"}, false, 15},
   };
   for (const Pair& pair : pairs)
     if (!Measure(pair, dir, set)) return false;

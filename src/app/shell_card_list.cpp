@@ -56,7 +56,8 @@ bool EndsTheList(const std::string& line) {
 }
 
 // What was written reaches the disk, and the verdicts their reader, before
-// the command waits for more: a burst typed ahead costs one sync.
+// the command waits for more: a burst typed ahead costs one sync, and so
+// does each buffer of verdicts handed over meanwhile.
 void BeforeWaiting() {
   FlushSetFile();
   FlushOut();
@@ -71,6 +72,8 @@ void VerdictLine(std::string_view typed, const std::string& verdict) {
 }
 
 int ForEachListedCard(const std::vector<std::string>& words, const CardAction& action) {
+  // A verdict reaches its reader only once its card is on the disk.
+  standard_streams::DoBeforeHanding(FlushSetFile);
   bool allTaken = true;
   if (!words.empty()) {
     // Each word is a number: an X among them is refused like any other word.

@@ -30,23 +30,22 @@ int Missing(const std::vector<std::string>& given) {
     return Usage("the set makes " + std::to_string(SetsOfSet()) + " sets, not " +
                  std::to_string(set));
   const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : SetsToComplete;
-  const std::vector<std::vector<CardRange>> missing = MissingRanges(first, last);
-  std::string out;
+  // Each set's line goes out as it is made: the lists of all sets of a large
+  // set are never held at once.
   if (json) {
-    out = JsonSetHead() + ", \"wants\": [";
-    for (std::size_t i = 0; i < missing.size(); ++i)
-      out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"set\": " + std::to_string(first + static_cast<int32_t>(i)) +
-             ", \"missing\": " + json::Ranges(missing[i]) + "}";
-    out += missing.empty() ? "]}\n" : "\n]}\n";
-  } else if (set > 0) {
-    out = RangesText(missing.front());
-    out += '\n';
+    Out(JsonSetHead() + ", \"wants\": [");
+    bool any = false;
+    ForEachSetsMissing(first, last, [&](int32_t k, const std::vector<CardRange>& missing) {
+      Out(std::string(any ? ",\n  " : "\n  ") + "{\"set\": " + std::to_string(k) +
+          ", \"missing\": " + json::Ranges(missing) + "}");
+      any = true;
+    });
+    Out(any ? "\n]}\n" : "]}\n");
   } else {
-    for (std::size_t i = 0; i < missing.size(); ++i)
-      out.append("set ").append(std::to_string(first + static_cast<int32_t>(i))).append(": ")
-          .append(RangesText(missing[i])).append("\n");
+    ForEachSetsMissing(first, last, [&](int32_t k, const std::vector<CardRange>& missing) {
+      Out((set > 0 ? std::string() : "set " + std::to_string(k) + ": ") + RangesText(missing) + "\n");
+    });
   }
-  Out(out);
   return kDone;
 }
 

@@ -20,6 +20,7 @@ constexpr std::size_t kInputPiece = 64 * 1024;
 
 struct Output {
   std::string pending;
+  void (*beforeHanding)() = nullptr;
   bool failed = false;
   bool readerGone = false;
   std::string reason;
@@ -49,6 +50,7 @@ void Hand(std::string_view bytes) {
   static const bool ignoringBrokenPipe = (IgnoreBrokenPipes(), true);
   (void)ignoringBrokenPipe;
   if (output.failed || bytes.empty()) return;
+  if (output.beforeHanding != nullptr) output.beforeHanding();
   const int err = descriptor::WriteAll(STDOUT_FILENO, bytes);
   if (err != 0) FailOutput(err == descriptor::kNothingTaken ? ENOSPC : err);
 }
@@ -96,13 +98,16 @@ void Write(std::string_view bytes) {
 }
 
 bool Flush() {
+  // The buffer keeps its memory: a long output reuses it, piece by piece,
+  // instead of faulting a new one in each time.
   if (!output.failed && !output.pending.empty()) {
-    std::string bytes;
-    bytes.swap(output.pending);
-    Hand(bytes);
+    Hand(output.pending);
+    output.pending.clear();
   }
   return !output.failed;
 }
+
+void DoBeforeHanding(void (*hook)()) { output.beforeHanding = hook; }
 
 bool Failed() { return output.failed; }
 bool ReaderGone() { return output.readerGone; }

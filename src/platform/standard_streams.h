@@ -30,6 +30,10 @@ bool OutputIsTerminal();
 void Write(std::string_view bytes);
 // Hands over what is gathered; false once the output has failed.
 bool Flush();
+// Runs before any gathered output is handed over, however full the buffer:
+// a command whose output reports changes to a file makes them durable
+// there first. Reset takes it away.
+void DoBeforeHanding(void (*hook)());
 bool Failed();
 // Whether the output failed because its reader has gone (EPIPE).
 bool ReaderGone();

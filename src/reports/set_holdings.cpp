@@ -40,15 +40,27 @@ std::vector<int32_t> HeldPerSet() {
 }
 
 std::vector<std::vector<CardRange>> MissingRanges(int32_t firstSet, int32_t lastSet) {
+  std::vector<std::vector<CardRange>> ranges;
+  ForEachSetsMissing(firstSet, lastSet,
+                     [&](int32_t, const std::vector<CardRange>& missing) { ranges.push_back(missing); });
+  return ranges;
+}
+
+void ForEachSetsMissing(int32_t firstSet, int32_t lastSet,
+                        const std::function<void(int32_t set, const std::vector<CardRange>& missing)>& each) {
   firstSet = std::max(firstSet, 1);
   lastSet = std::min(lastSet, Sets());
-  std::vector<RangeBuilder> missing(lastSet >= firstSet ? static_cast<std::size_t>(lastSet - firstSet + 1) : 0);
-  ForEachCardCount([&](int32_t card, int16_t count) {
-    for (int32_t set = firstSet; set <= lastSet; ++set)
-      if (ListsCard(ReportKind::Missing, count, set)) missing[static_cast<std::size_t>(set - firstSet)].Add(card);
-  });
-  std::vector<std::vector<CardRange>> ranges;
-  ranges.reserve(missing.size());
-  for (RangeBuilder& builder : missing) ranges.push_back(builder.TakeRanges());
-  return ranges;
+  if (lastSet < firstSet) return;
+  struct Counted {
+    int32_t card;
+    int16_t count;
+  };
+  std::vector<Counted> counts;
+  ForEachCardCount([&](int32_t card, int16_t count) { counts.push_back({card, count}); });
+  for (int32_t set = firstSet; set <= lastSet; ++set) {
+    RangeBuilder missing;
+    for (const Counted& c : counts)
+      if (ListsCard(ReportKind::Missing, c.count, set)) missing.Add(c.card);
+    each(set, missing.TakeRanges());
+  }
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "system/parse_number.h"
 #include "ui/menu_state.h"
@@ -24,7 +25,7 @@
 #include "platform/files/file_name_text.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_replacement.h"
-#include "platform/interruptible.h"
+#include "platform/files/record_files.h"
 #include "platform/pc/keyboard.h"
 #include "setfiles/error_window.h"
 #include "setfiles/open_set.h"
@@ -169,11 +170,10 @@ bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   SetFile.name = SetFileName + ".SET";  // a failure names the user's file, not the hidden one
   console::Write("Card file created ok.  ");
   CardCount = 0;
-  // Record 0 belongs to no card; it is written as 0 so that no byte of the file is left undefined.
-  for (int32_t i = cards >= 1 ? 0 : 1; i <= cards; ++i) {
-    interruptible::Step();
-    WriteCardCount(i);
-  }
+  // Every card at 0, in one write. Record 0 belongs to no card; it is
+  // written as 0 so that no byte of the file is left undefined.
+  const std::vector<int16_t> records(cards >= 1 ? static_cast<std::size_t>(cards) + 1 : 0, 0);
+  dosfile::WriteRecordsAt(SetFile, 0, records);
   console::WriteLine(typedCards + " records written.");
   dosfile::Close(SetFile);
 

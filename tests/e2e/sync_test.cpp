@@ -37,6 +37,9 @@ struct Trace {
   long setSyncs = 0;
   long typedAheadReads = 0;  // keyboard reads whose poll did not wait
   long waitsAfterWrites = 0;  // blocking polls with a set-file write since the last one
+  // Frames (terminal writes) and blocking polls with a set-file write since
+  // the last of them: the moments that owe a sync.
+  long showsAfterWrites = 0;
   // Keyboard reads and waits that came after a set-file write with no sync
   // between, as the trace shows them.
   std::vector<std::string> unsyncedReads;  // reads whose poll had waited
@@ -59,17 +62,24 @@ Trace ReadTrace(const std::string& path) {
   std::ifstream in(path);
   bool dirty = false;
   bool wroteSinceWait = false;
+  bool wroteSinceShown = false;
   bool lastPollWaited = false;
   for (std::string line; std::getline(in, line);) {
     const bool onSet = Has(line, "/CARDS.SET>");
     if ((Has(line, "write(") || Has(line, "pwrite64(")) && onSet && !Has(line, "= -1")) {
       ++trace.setWrites;
-      dirty = wroteSinceWait = true;
+      dirty = wroteSinceWait = wroteSinceShown = true;
     } else if (Has(line, "fdatasync(") && onSet) {
       ++trace.setSyncs;
       dirty = false;
+    } else if ((Has(line, "write(1<") || (Has(line, "write(") && Has(line, "</dev/pts/"))) && !Has(line, "= -1")) {
+      // The terminal, on standard output or on the program's own descriptor of it.
+      trace.showsAfterWrites += wroteSinceShown;
+      wroteSinceShown = false;
     } else if (Has(line, "poll([{fd=0<")) {
       lastPollWaited = PollTimeout(line) != 0;
+      if (wroteSinceShown && PollTimeout(line) < 0) ++trace.showsAfterWrites;
+      if (PollTimeout(line) < 0) wroteSinceShown = false;
       if (dirty && PollTimeout(line) < 0) trace.unsyncedWaits.push_back(line);
       if (wroteSinceWait && PollTimeout(line) < 0) {
         ++trace.waitsAfterWrites;
@@ -142,8 +152,9 @@ void TypeCard(PtyTerminal& t, pid_t program, const std::string& card) {
 // Typed one line at a time, each filed card is synced before the next key is
 // waited for; a pasted list is filed without a sync per card and synced once
 // the input is drained. Nothing is left to the end of Add Cards. A loaded
-// machine may hand the paste over in pieces with a wait between them: each
-// such wait has its sync, and still no card has one of its own.
+// machine may hand the paste over in pieces with a wait between them, and a
+// long paste shows frames while it is filed: each such wait and frame has
+// its sync, and still no card has one of its own.
 TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   const std::string trouble = StraceTrouble();
   if (!trouble.empty()) GTEST_SKIP() << trouble;
@@ -176,9 +187,10 @@ TEST(Durability, EveryFiledCardIsSyncedBeforeTheProgramWaitsForAKey) {
   EXPECT_EQ(trace.setWrites, 20);
   EXPECT_TRUE(trace.unsyncedWaits.empty()) << "waited for a key with a card not synced:\n" << trace.unsyncedWaits.front();
   EXPECT_TRUE(trace.unsyncedReads.empty()) << "read a key with a card not synced:\n" << trace.unsyncedReads.front();
-  // One sync for each wait that follows filing, and no other: the three
-  // cards typed on their own, and the paste's 17 cards at its waits alone.
-  EXPECT_EQ(trace.setSyncs, trace.waitsAfterWrites);
+  // One sync for each wait or frame that follows filing, and no other: the
+  // three cards typed on their own, and the paste's 17 cards at its waits
+  // and at the frames the display's pace shows while it is filed.
+  EXPECT_EQ(trace.setSyncs, trace.showsAfterWrites);
   EXPECT_GE(trace.waitsAfterWrites, 3 + 1);
   EXPECT_LT(trace.setSyncs, 3 + 17) << "the paste was synced card by card";
   std::printf("set-file writes %ld, syncs %ld, reads of typed-ahead keys %ld (3 cards typed, 1000 pasted)\n",

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -139,6 +141,36 @@ TEST(StandardOutput, EveryByteArrivesInOrder) {
   EXPECT_TRUE(flushed);
   EXPECT_EQ(got, expected);
   standard_streams::Reset();
+}
+
+// What is handed over, a full buffer or a piece too large to gather, comes
+// after the hook that makes what it reports durable: the hook sees the output
+// as it stands before each piece.
+std::vector<off_t> handedAt;
+void NoteHanding() { handedAt.push_back(lseek(STDOUT_FILENO, 0, SEEK_CUR)); }
+
+TEST(StandardOutput, TheHookRunsBeforeEveryPieceHandedOver) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += std::to_string(i) + "\n";
+  handedAt.clear();
+  {
+    Redirected output(1, fileno(file));
+    standard_streams::Reset();
+    standard_streams::DoBeforeHanding(NoteHanding);
+    for (int i = 0; i < 20000; ++i) standard_streams::Write(std::to_string(i) + "\n");
+    standard_streams::Write(std::string(150000, 'y'));
+    EXPECT_TRUE(standard_streams::Flush());
+  }
+  standard_streams::Reset();
+  EXPECT_EQ(lseek(fileno(file), 0, SEEK_END), static_cast<off_t>(lines.size() + 150000));
+  fclose(file);
+  ASSERT_GE(handedAt.size(), 3u) << "a full buffer, the rest of the lines, the large piece";
+  EXPECT_EQ(handedAt.front(), 0);
+  EXPECT_TRUE(std::is_sorted(handedAt.begin(), handedAt.end()));
+  EXPECT_NE(std::find(handedAt.begin(), handedAt.end(), static_cast<off_t>(lines.size())), handedAt.end())
+      << "the large piece went out without the hook";
 }
 
 // A closed 0, 1 or 2 becomes /dev/null; an open one is left as it is.

@@ -34,7 +34,7 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
   if (!file.exists) Fail(kFileNotFound, operation, name, ENOENT);
 }
 
-int OpenNamed(std::string_view name, int flags, std::string_view operation) {
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation) {
   // A file being written anew is made here and now, under its own name: an
   // entry planted there (a link to another file) is never followed or emptied.
   const bool hidden = (flags & O_CREAT) != 0 && IsHidden(name);
@@ -60,13 +60,19 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     close(fd);
     Fail(kAccessDenied, operation, name);
   }
-  const int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  // The kept descriptor blocks as usual. F_SETFL sets the status flags
+  // (O_APPEND, O_NONBLOCK ...) whole, and these are the ones it was opened
+  // with, so no F_GETFL is needed to keep the others.
+  if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
     FailErrno(err, operation, name);
   }
-  return fd;
+  return {fd, file.path, st.st_dev, st.st_ino};
+}
+
+int OpenNamed(std::string_view name, int flags, std::string_view operation) {
+  return OpenNamedFile(name, flags, operation).fd;
 }
 
 void CheckWritable(std::string_view name, std::string_view operation) {
@@ -79,14 +85,23 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
   if (err != 0) FailErrno(err, "write", name);
 }
 
+namespace {
+
+// A file system that cannot sync (EINVAL) or is read-only holds nothing a
+// sync could add.
+int SyncResult(int result) { return result == 0 || errno == EINVAL || errno == EROFS ? 0 : errno; }
+
+}  // namespace
+
 int SyncData(int fd) {
   int result;
   do {
     result = fdatasync(fd);
   } while (result != 0 && program::RetryAfter(errno));
-  if (result == 0 || errno == EINVAL || errno == EROFS) return 0;
-  return errno;
+  return SyncResult(result);
 }
+
+int SyncDataOnce(int fd) noexcept { return SyncResult(fdatasync(fd)); }
 
 // EINVAL is a file system that cannot synchronise a directory: nothing is
 // lost that it could have kept.

@@ -2,6 +2,8 @@
 // The descriptor calls that record files, text files and the operations by
 // name share, each ending the program with the DOS error number on failure.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,15 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
 // device is access denied (5), at once, without waiting for a FIFO's other
 // end. The printer, which may be a device, does not come through here.
 int OpenNamed(std::string_view name, int flags, std::string_view operation);
+// The same, with the entry the name meant and what the file was when opened,
+// as the open's own look at it found them.
+struct OpenedFile {
+  int fd = -1;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation);
 
 // Ends the program as opening the existing file for writing would (5 for a
 // read-only one); the file itself is not changed.
@@ -38,6 +49,9 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name);
 // fdatasync; 0 or the errno. A descriptor that cannot be synchronised (a
 // device) counts as synchronised.
 int SyncData(int fd);
+// One fdatasync, for where nothing may throw: an interrupted one is EINTR,
+// where SyncData would try again (and end the program on a noted signal).
+int SyncDataOnce(int fd) noexcept;
 
 // Makes a new, removed or renamed entry of path's directory durable. A
 // failure is a run-time error at "sync directory DIRECTORY".

@@ -129,16 +129,20 @@ void Unwatch(int fd, int watch) {
 // A descriptor number is reused once closed, so a new open replaces what the
 // list may still hold for it. The name is looked at before the first write:
 // a change before the watch was set has sent no notice.
-void Track(const RecordFile& f, bool changed, const std::string& path) {
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, st.st_dev, st.st_ino, kNotAskedYet, true};
+void Track(const RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode) {
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, device, inode, kNotAskedYet, true};
   if (OpenRecordFile* entry = Entry(f.fd)) {
     Unwatch(f.fd, entry->watch);
     *entry = fresh;
     return;
   }
   OpenFiles().push_back(fresh);
+}
+
+void Track(const RecordFile& f, bool changed, const std::string& path) {
+  struct stat st {};
+  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
+  Track(f, changed, path, st.st_dev, st.st_ino);
 }
 
 void Untrack(int fd) {
@@ -162,9 +166,10 @@ void RequireOpen(const RecordFile& f, std::string_view operation) {
 void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed) {
   if (IsOpen(f)) Close(f);
   f.name = std::string(name);
-  f.fd = OpenNamed(name, flags, operation);
-  // The entry the name means now (a missing one was just created as given).
-  Track(f, changed, FindOnDisk(name).path);
+  // The entry the name meant (a missing one was just created as given).
+  const OpenedFile opened = OpenNamedFile(name, flags, operation);
+  f.fd = opened.fd;
+  Track(f, changed, opened.path, opened.device, opened.inode);
 }
 
 enum class Naming { Same, Gone, Unknown };
@@ -358,14 +363,26 @@ void WriteRecord(RecordFile& f, int16_t value) {
 }
 
 void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
+  WriteRecordsAt(f, record, std::span<const int16_t>(&value, 1));
+}
+
+void WriteRecordsAt(RecordFile& f, int32_t first, std::span<const int16_t> records) {
   RequireOpen(f, "seek");
-  if (record < 0) Fail(kSeekError, "seek", f.name);
-  const auto bits = static_cast<uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  if (first < 0) Fail(kSeekError, "seek", f.name);
+  if (records.empty()) return;
+  // Low byte first on disk, whatever this machine's order.
+  std::string bytes(records.size() * 2, '\0');
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto bits = static_cast<uint16_t>(records[i]);
+    bytes[2 * i] = static_cast<char>(bits & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(bits >> 8);
+  }
   MarkWritten(f);
+  const std::size_t want = bytes.size();
   std::size_t done = 0;
-  while (done < 2) {
-    const ssize_t n = pwrite(f.fd, bytes + done, 2 - done, static_cast<off_t>(record) * 2 + static_cast<off_t>(done));
+  while (done < want) {
+    const ssize_t n =
+        pwrite(f.fd, bytes.data() + done, want - done, static_cast<off_t>(first) * 2 + static_cast<off_t>(done));
     if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "write", f.name);
     if (n == 0) Fail(kDiskWriteError, "write", f.name);
@@ -399,6 +416,16 @@ void SyncWrittenFiles() {
   }
 }
 
+bool TrySyncWrittenFiles() noexcept {
+  for (OpenRecordFile& entry : OpenFiles()) {
+    if (!entry.changed) continue;
+    ++syncs;
+    if (SyncDataOnce(entry.fd) != 0) return false;
+    entry.changed = false;
+  }
+  return true;
+}
+
 void Close(RecordFile& f) {
   RequireOpen(f, "close");
   const int syncError = WrittenSinceSync(f) ? Sync(f.fd) : 0;
@@ -408,6 +435,11 @@ void Close(RecordFile& f) {
   f.fd = -1;
   if (syncError != 0) FailErrno(syncError, "close", f.name);
   if (closeError != 0) FailErrno(closeError, "close", f.name);
+}
+
+std::string OpenedPath(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr ? entry->path : f.name;
 }
 
 void RenamedOpenFiles(std::string_view from, std::string_view to) {

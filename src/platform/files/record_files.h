@@ -76,6 +76,9 @@ void WriteRecord(RecordFile& f, int16_t value);
 // left as it was); errors as Seek and ReadRecord or WriteRecord give them.
 int16_t ReadRecordAt(RecordFile& f, int32_t record);
 void WriteRecordAt(RecordFile& f, int32_t record, int16_t value);
+// The records from record first on, in one positioned write (the file
+// position is left as it was); errors as WriteRecordAt gives them.
+void WriteRecordsAt(RecordFile& f, int32_t first, std::span<const int16_t> records);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.
@@ -91,8 +94,15 @@ bool WrittenSinceSync(const RecordFile& f);
 void Flush(RecordFile& f);
 // Flush for every open record file; a failure is run-time error "flush NAME".
 void SyncWrittenFiles();
+// The same, for where nothing may throw: false when a sync failed, whose
+// file stays written-since-sync for SyncWrittenFiles to report.
+bool TrySyncWrittenFiles() noexcept;
 // Flush, then close; f is no longer open, even when that fails.
 void Close(RecordFile& f);
+
+// The entry f's name meant when it was opened (see file_names.h), which
+// renames of this program's own follow.
+std::string OpenedPath(const RecordFile& f);
 
 // The open record files that were opened under the name `from` now have the
 // name `to` (this program renamed them).

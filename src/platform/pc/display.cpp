@@ -23,11 +23,15 @@ struct DisplayState {
   bool idle = true;               // no drawing since the last wait for a key
   int held = 0;
   bool frameDue = false;
+  BeforeFrame beforeFrame = nullptr;
 };
 
 DisplayState state;
 
+bool MayShow() { return state.beforeFrame == nullptr || state.beforeFrame(); }
+
 void ShowFrame() {
+  if (!MayShow()) return;
   backend::Backend& backend = backend::Current();
   backend.Present();
   state.lastFrameNs = state.virtualNs;
@@ -80,7 +84,7 @@ void AllowInterrupts() {
 
 void Present() {
   program::CheckSignals();
-  backend::Current().Present();
+  if (MayShow()) backend::Current().Present();
   state.lastShown = Clock::now();
   state.frameDue = false;
   state.idle = true;
@@ -89,11 +93,13 @@ void Present() {
 void Touched() {
   if (!backend::Current().Live()) return;
   if (state.idle && !backend::Current().Paced()) BeginBurst();
-  if (Clock::now() - state.lastShown >= std::chrono::nanoseconds(kFrameNs)) {
+  if (Clock::now() - state.lastShown >= std::chrono::nanoseconds(kFrameNs) && MayShow()) {
     backend::Current().Present();
     state.lastShown = Clock::now();
   }
 }
+
+void DoBeforeFrames(BeforeFrame hook) { state.beforeFrame = hook; }
 
 long long VirtualNanoseconds() { return state.virtualNs; }
 

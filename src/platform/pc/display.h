@@ -18,6 +18,13 @@ void Present();
 // The text memory was changed outside the cell layer (console output).
 void Touched();
 
+// What holds before any frame goes out: the services make every record
+// written since the last sync durable, so that a frame reporting a filed
+// card comes after that card's sync. It never throws (a frame may go out
+// from a destructor); false holds the frame back until the next chance.
+using BeforeFrame = bool (*)();
+void DoBeforeFrames(BeforeFrame hook);
+
 // Virtual time spent on retraces since the last reset, in nanoseconds.
 long long VirtualNanoseconds();
 void Reset();

@@ -40,6 +40,10 @@ struct GraphicsState {
 
 GraphicsState state;
 
+// To the nearest integer, halves away from zero, as lround does, without
+// the maths library that nothing else needs (every process would load it).
+long Rounded(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+
 std::string FromEnvironment(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : fallback;
@@ -86,9 +90,9 @@ void DrawGothicText(int x, int y, std::string_view text) {
     const hershey_font::Glyph* glyph = font.For(ch);
     if (glyph == nullptr) continue;
     auto px = [&](const hershey_font::Point& p) {
-      return x + static_cast<int>(std::lround((penUnits + p.x - glyph->left) * scale));
+      return x + static_cast<int>(Rounded((penUnits + p.x - glyph->left) * scale));
     };
-    auto py = [&](const hershey_font::Point& p) { return y + static_cast<int>(std::lround((p.y - top) * scale)); };
+    auto py = [&](const hershey_font::Point& p) { return y + static_cast<int>(Rounded((p.y - top) * scale)); };
     for (const auto& stroke : glyph->strokes) {
       if (stroke.size() == 1) state.screen.Set(px(stroke[0]), py(stroke[0]));
       for (std::size_t i = 1; i < stroke.size(); ++i)
@@ -172,7 +176,7 @@ int TextWidth(std::string_view text) {
   int units = 0;
   for (const char ch : text)
     if (const hershey_font::Glyph* glyph = state.gothicFont->For(ch)) units += glyph->right - glyph->left;
-  return static_cast<int>(std::lround(units * GothicScale()));
+  return static_cast<int>(Rounded(units * GothicScale()));
 }
 
 int TextHeight(std::string_view) {

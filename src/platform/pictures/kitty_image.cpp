@@ -4,11 +4,11 @@
 // multiple of 4, so every chunk but the last decodes on its own.
 #include "platform/pictures/kitty_image.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/pictures/zlib_library.h"
 
 namespace kitty_image {
 namespace {
@@ -25,9 +25,11 @@ std::vector<uint8_t> Rgb(const picture::Picture& picture) {
 
 // zlib's own format (header and checksum), as o=z asks for.
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
-  uLongf size = compressBound(data.size());
+  const zlib_library::Zlib& zlib = zlib_library::Lib();
+  if (!zlib.loaded) return {};
+  uLongf size = zlib.compressBound(data.size());
   std::vector<uint8_t> out(size);
-  if (compress2(out.data(), &size, data.data(), data.size(), Z_BEST_COMPRESSION) != Z_OK) return {};
+  if (zlib.compress2(out.data(), &size, data.data(), data.size(), Z_BEST_COMPRESSION) != Z_OK) return {};
   out.resize(size);
   return out;
 }
@@ -52,7 +54,7 @@ std::string Base64(const std::vector<uint8_t>& data) {
 
 std::string Encode(const picture::Picture& picture, int columns, int rows) {
   const std::vector<uint8_t> compressed = Compress(Rgb(picture));
-  if (compressed.empty()) return {};  // out of memory: no image rather than a broken one
+  if (compressed.empty()) return {};  // out of memory or no zlib: no image rather than a broken one
   const std::string payload = Base64(compressed);
   // C=1: the image covers the screen's last row, and a cursor moved past it
   // could scroll the screen.

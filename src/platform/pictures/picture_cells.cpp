@@ -7,12 +7,12 @@
 #include "platform/pictures/picture_cells.h"
 
 #include <chafa.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "platform/own_library.h"
 #include "platform/pictures/kitty_image.h"
 
 namespace picture_cells {
@@ -61,23 +61,16 @@ struct Chafa {
 const Chafa& Lib() {
   static const Chafa chafa = [] {
     Chafa lib;
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = dlerror();
-      lib.why = why != nullptr ? why : "not found";
-      return lib;
-    }
-    bool all = true;
-#define X(name)                                                          \
-  lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  all = all && lib.name != nullptr;
+    own_library::Library library(kLibrary);
+#define X(name) library.Find(lib.name, #name);
     CARDOLOG_CHAFA_FUNCTIONS
 #undef X
-    lib.loaded = all;
-    if (all) return lib;
-    dlclose(handle);
+    if (library.Complete()) {
+      lib.loaded = true;
+      return lib;
+    }
     Chafa none;
-    none.why = std::string(kLibrary) + " lacks a function this program needs";
+    none.why = library.Why();
     return none;
   }();
   return chafa;

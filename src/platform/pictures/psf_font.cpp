@@ -4,22 +4,24 @@
 // a sequence (a base with combining marks) names no character of its own.
 #include "platform/pictures/psf_font.h"
 
-#include <zlib.h>
-
 #include <cstddef>
+
+#include "platform/pictures/zlib_library.h"
 
 namespace psf_font {
 namespace {
 
 std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) {
-  gzFile file = gzopen(path.c_str(), "rb");
+  const zlib_library::Zlib& zlib = zlib_library::Lib();
+  if (!zlib.loaded) return std::nullopt;
+  gzFile file = zlib.gzopen(path.c_str(), "rb");
   if (file == nullptr) return std::nullopt;
   std::vector<uint8_t> bytes;
   uint8_t buffer[8192];
   int n = 0;
-  while ((n = gzread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = zlib.gzread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
   const bool failed = n < 0;
-  gzclose(file);
+  zlib.gzclose(file);
   if (failed) return std::nullopt;
   return bytes;
 }

@@ -21,9 +21,12 @@ namespace {
 // The rule of the files: every record written since the last sync goes to
 // the disk before the program waits for a key, so a card filed before the
 // wait survives a power cut; the screen is shown after that. Keys typed
-// ahead are taken without that pause, so a pasted list costs one sync.
+// ahead are taken without that pause and without a frame of their own: a
+// pasted list costs one sync at its end, and one per frame the display's
+// pace shows meanwhile (each frame's sync, see DoBeforeFrames).
 void SyncThenPresent(bool typedAhead) {
-  if (!typedAhead) dosfile::SyncWrittenFiles();
+  if (typedAhead) return;
+  dosfile::SyncWrittenFiles();
   display::Present();
 }
 
@@ -35,6 +38,7 @@ void Reset(bool monochrome, std::size_t heapBudget) {
   keyboard::Reset();
   heap::Reset(heapBudget);
   display::Reset();
+  display::DoBeforeFrames(dosfile::TrySyncWrittenFiles);
   program::Reset();
   interruptible::Reset();
   dirsearch::Reset();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Erasing is used only for blanks whose look is their background alone (no
-// reverse video, no underline), on terminals whose erased cells take the
-// current background; a cell written in the last column leaves the cursor
+// Erasing (a row's run, its end, the whole screen for a full repaint) is
+// used only for blanks whose look is their background alone (no reverse
+// video, no underline), on terminals whose erased cells take the current
+// background; a cell written in the last column leaves the cursor
 // where terminals disagree, so its position is then taken as unknown.
 #include "platform/terminal/cell_encoder.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/utf8.h"
 
@@ -154,6 +157,24 @@ int Encoder::BlankRun(int row, int column) const {
   return c - column;
 }
 
+int Encoder::RepeatedAfter(std::string& out, int row, int column) {
+  if (!caps_.repeatLast) return 0;
+  const Cell& written = wanted_[Index(row, column)];
+  // The bottom-right cell of a terminal whose last cell scrolls is written
+  // its own way.
+  const int end = caps_.lastCellScrolls && row == rows_ - 1 ? columns_ - 1 : columns_;
+  int c = column + 1;
+  while (c < end && Changed(Index(row, c)) && wanted_[Index(row, c)] == written) ++c;
+  const int more = c - column - 1;
+  if (more == 0) return 0;
+  std::string glyph;
+  Glyph(glyph, written.glyph);
+  const std::string repeat = caps_.repeatLast(more);
+  if (repeat.empty() || repeat.size() >= glyph.size() * static_cast<std::size_t>(more)) return 0;
+  out += repeat;
+  return more;
+}
+
 bool Encoder::PushIntoLastCell(std::string& out) {
   const bool insertMode = !caps_.enterInsert.empty() && !caps_.exitInsert.empty();
   if (columns_ < 2 || (caps_.insertCharacter.empty() && !insertMode)) return false;
@@ -183,8 +204,35 @@ bool Encoder::PushIntoLastCell(std::string& out) {
   return true;
 }
 
+// The first frame and every one after Forget: the screen is cleared in the
+// style of its commonest blank that erasing can make, so that those cells
+// need nothing more, as a row's blank end needs only its erase.
+void Encoder::ClearForFullRepaint(std::string& out) {
+  if (caps_.clearScreen.empty() || !caps_.eraseUsesBackground) return;
+  if (std::any_of(shown_.begin(), shown_.end(), [](const Cell& cell) { return cell.known; })) return;
+  std::vector<std::pair<Style, int>> blanks;  // a screen has few styles
+  for (const Cell& cell : wanted_) {
+    if (!Blank(cell.glyph) || !LooksLikeItsBackground(cell.style)) continue;
+    const auto seen = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == cell.style; });
+    if (seen != blanks.end()) {
+      ++seen->second;
+    } else {
+      blanks.emplace_back(cell.style, 1);
+    }
+  }
+  if (blanks.empty()) return;
+  const Style backdrop =
+      std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  SetStyle(out, backdrop);
+  out += caps_.clearScreen;
+  for (Cell& cell : shown_) cell = Cell{U' ', backdrop, true};
+  cursorRow_ = cursorColumn_ = 0;
+}
+
 std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
   std::string out;
+  ClearForFullRepaint(out);
   for (int row = 0; row < rows_; ++row) {
     int column = 0;
     while (column < columns_) {
@@ -225,11 +273,17 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
       MoveTo(out, row, column);
       SetStyle(out, wanted_[i].style);
       Glyph(out, wanted_[i].glyph);
-      shown_[i] = wanted_[i];
-      shown_[i].known = true;
-      ++cursorColumn_;
-      if (cursorColumn_ >= columns_) cursorRow_ = cursorColumn_ = -1;
-      ++column;
+      const int cells = 1 + RepeatedAfter(out, row, column);
+      for (int c = column; c < column + cells; ++c) {
+        shown_[Index(row, c)] = wanted_[i];
+        shown_[Index(row, c)].known = true;
+      }
+      cursorColumn_ += cells;
+      // Past the margin the cursor stands where terminals disagree; and a
+      // repeat that ends next to the margin leaves some (libvterm 0.1) as if
+      // at it: a move before the next glyph costs little.
+      if (cursorColumn_ >= columns_ || (cells > 1 && cursorColumn_ == columns_ - 1)) cursorRow_ = cursorColumn_ = -1;
+      column += cells;
     }
   }
   // The cursor ends on the cell asked for, hidden or not: a screen reader or

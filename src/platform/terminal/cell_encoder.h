@@ -33,6 +33,9 @@ struct Capabilities {
   std::function<std::string(int count)> eraseChars;        // the terminal's ech; empty: none
   std::string eraseToEndOfLine;                            // empty: none
   bool eraseUsesBackground = false;  // erased cells take the current background (bce)
+  std::string clearScreen;           // clears every cell and homes the cursor (clear); empty: none
+  // Writes the glyph just written count more times (rep); empty: none.
+  std::function<std::string(int count)> repeatLast;
   std::string resetStyle;            // sgr0
   std::string bold, blink, underline, reverse, invisible;
   std::vector<std::string> foreground, background;  // by colour index
@@ -87,6 +90,11 @@ class Encoder {
   // The bottom-right cell of a terminal whose last cell scrolls; false when
   // the terminal cannot insert a character.
   bool PushIntoLastCell(std::string& out);
+  // After the glyph at (row, column) was written: the following cells that
+  // want the same, repeated where that is shorter than writing them; how many.
+  int RepeatedAfter(std::string& out, int row, int column);
+  // A frame of which no cell is known starts from a clear screen.
+  void ClearForFullRepaint(std::string& out);
   // How many cells from (row, column) on, all changed, are blank in one style
   // (a run the terminal can erase), up to the row's end.
   int BlankRun(int row, int column) const;

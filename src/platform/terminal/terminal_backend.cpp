@@ -470,6 +470,7 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   const terminfo::Entry entry = terminfo::Setup(STDOUT_FILENO);
   if (entry != terminfo::Entry::Found) {
     tty_modes::Restore();
+    if (entry == terminfo::Entry::NoLibrary) return "cannot load the terminal library " + terminfo::WhyUnavailable();
     if (entry == terminfo::Entry::Unusable) return "cannot use this terminal (TERM=" + term + ")";
     if (term.empty()) return "TERM is not set; set it to the terminal's type, such as TERM=" + std::string(kTryTerm);
     return "TERM=" + term + " is not in the terminfo database; install its entry or try TERM=" + kTryTerm;

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The terminal database's library is loaded (dlopen) when the screens start,
+// not by every process: the shell commands and --version never read it.
 #include "platform/terminal/terminfo.h"
 
 #include <curses.h>
@@ -10,6 +12,8 @@
 #include <string_view>
 
 #include "platform/terminal/key_names.h"
+
+#include "platform/own_library.h"
 
 // Last: terminfo's header names every capability as a macro.
 #include <term.h>
@@ -23,6 +27,46 @@ namespace {
 // Whether the terminal wants the padding of its description (delays as pad
 // characters): only a real line without flow control does.
 bool padding_wanted = false;
+
+// Where the functions live: libtinfo where ncurses is split, else ncurses
+// itself.
+constexpr const char* kLibraries[] = {"libtinfo.so.6", "libncursesw.so.6", "libncurses.so.6"};
+
+struct Tinfo {
+  decltype(&::setupterm) setupterm = nullptr;
+  decltype(&::tigetstr) tigetstr = nullptr;
+  decltype(&::tigetflag) tigetflag = nullptr;
+  decltype(&::tigetnum) tigetnum = nullptr;
+  decltype(&::tiparm) tiparm = nullptr;
+  decltype(&::tputs) tputs = nullptr;
+  bool loaded = false;
+  std::string why;  // the loader's words when it is not loaded
+};
+
+const Tinfo& Lib() {
+  static const Tinfo tinfo = [] {
+    std::string firstWhy;
+    for (const char* name : kLibraries) {
+      Tinfo lib;
+      own_library::Library library(name);
+      library.Find(lib.setupterm, "setupterm");
+      library.Find(lib.tigetstr, "tigetstr");
+      library.Find(lib.tigetflag, "tigetflag");
+      library.Find(lib.tigetnum, "tigetnum");
+      library.Find(lib.tiparm, "tiparm");
+      library.Find(lib.tputs, "tputs");
+      if (library.Complete()) {
+        lib.loaded = true;
+        return lib;
+      }
+      if (firstWhy.empty()) firstWhy = library.Why();
+    }
+    Tinfo none;
+    none.why = firstWhy;
+    return none;
+  }();
+  return tinfo;
+}
 
 // tputs hands its bytes to a function of one character.
 std::string* padded = nullptr;
@@ -54,7 +98,7 @@ std::string Padded(const char* capability) {
   if (!padding_wanted) return WithoutPadding(capability);
   std::string out;
   padded = &out;
-  tputs(capability, 1, Collect);
+  Lib().tputs(capability, 1, Collect);
   padded = nullptr;
   return out;
 }
@@ -69,14 +113,17 @@ bool IsPseudoTerminal(int fd) {
 }  // namespace
 
 Entry Setup(int fd) {
+  if (!Lib().loaded) return Entry::NoLibrary;
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) return error == 1 ? Entry::Unusable : Entry::Unknown;
+  if (Lib().setupterm(nullptr, fd, &error) != OK) return error == 1 ? Entry::Unusable : Entry::Unknown;
   padding_wanted = !Flag("xon") && !Flag("npc") && !IsPseudoTerminal(fd);
   return Entry::Found;
 }
 
+std::string WhyUnavailable() { return Lib().loaded ? "" : Lib().why; }
+
 std::string String(const char* name) {
-  const char* value = tigetstr(name);
+  const char* value = Lib().tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
@@ -88,13 +135,13 @@ std::string Output(const char* name) {
 
 std::string WithParameters(const std::string& capability, long a, long b) {
   if (capability.empty()) return {};
-  const char* out = tiparm(capability.c_str(), a, b);
+  const char* out = Lib().tiparm(capability.c_str(), a, b);
   return out != nullptr ? Padded(out) : "";
 }
 
-bool Flag(const char* name) { return tigetflag(name) > 0; }
+bool Flag(const char* name) { return Lib().tigetflag(name) > 0; }
 
-int Number(const char* name) { return tigetnum(name); }
+int Number(const char* name) { return Lib().tigetnum(name); }
 
 cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   cell_encoder::Capabilities caps;
@@ -103,6 +150,15 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   if (!cuf.empty()) caps.moveRight = [cuf](int count) { return WithParameters(cuf, count); };
   if (!ech.empty()) caps.eraseChars = [ech](int count) { return WithParameters(ech, count); };
   caps.eraseToEndOfLine = Output("el");
+  caps.clearScreen = Output("clear");
+  // rep writes its character itself (%p1%c) and then asks for the repeats:
+  // what follows that character repeats the glyph written last, whatever its
+  // bytes.
+  if (const std::string rep = String("rep"); rep.starts_with("%p1%c"))
+    caps.repeatLast = [rep](int count) {
+      const std::string both = WithParameters(rep, 'x', count + 1);
+      return both.empty() ? both : both.substr(1);
+    };
   caps.eraseUsesBackground = Flag("bce");
   caps.resetStyle = Output("sgr0");
   caps.bold = Output("bold");

@@ -9,10 +9,14 @@
 
 namespace terminfo {
 
-enum class Entry { Found, Unknown, Unusable };
+enum class Entry { Found, Unknown, Unusable, NoLibrary };
 // Loads the description of $TERM for the terminal on fd: Unknown when the
-// database has none (or TERM is unset), Unusable for a hardcopy terminal.
+// database has none (or TERM is unset), Unusable for a hardcopy terminal,
+// NoLibrary when the library that reads the database cannot be loaded.
 Entry Setup(int fd);
+// What the loader said when that library could not be loaded; empty when it was.
+std::string WhyUnavailable();
+// The functions below are called only after a Setup that found the entry.
 // A string capability as the description has it, empty when the terminal
 // has none: for the keys, which the terminal sends.
 std::string String(const char* name);

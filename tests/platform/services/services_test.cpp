@@ -7,6 +7,7 @@
 
 #include "machine.h"
 #include "platform/files/record_files.h"
+#include "platform/pc/display.h"
 #include "platform/pc/keyboard.h"
 #include "scratch_dir.h"
 
@@ -40,7 +41,7 @@ TEST(Services, AWaitForAKeySyncsWhatWasWrittenAndTypedAheadKeysDoNot) {
   dosfile::Close(file);
 }
 
-// The screen is shown before every wait, typed ahead or not, after the sync.
+// The screen is shown before every wait, after the sync.
 TEST(Services, AWaitForAKeyShowsTheScreen) {
   StartMachine();
   const int before = screenless::Presents();
@@ -50,6 +51,26 @@ TEST(Services, AWaitForAKeyShowsTheScreen) {
   EXPECT_EQ(screenless::Presents() - before, 1);
   EXPECT_THROW(keyboard::ReadKey(), screenless::KeysExhausted);
   EXPECT_EQ(screenless::Presents() - before, 2);
+}
+
+// A frame may show what was written: it goes out after the sync of every
+// record written since the last, wherever it comes from, and a frame with
+// nothing new written costs no sync.
+TEST(Services, AFrameGoesOutAfterTheSyncOfWhatWasWritten) {
+  StartMachine();
+  ScratchDir dir;
+  dosfile::RecordFile file;
+  dosfile::Create(file, dir / "cards.set");
+  dosfile::WriteRecord(file, 1);
+  const long syncs = dosfile::RecordSyncs();
+  const int presents = screenless::Presents();
+  display::Present();
+  EXPECT_EQ(screenless::Presents() - presents, 1);
+  EXPECT_EQ(dosfile::RecordSyncs() - syncs, 1);
+  EXPECT_FALSE(dosfile::WrittenSinceSync(file));
+  display::Present();
+  EXPECT_EQ(dosfile::RecordSyncs() - syncs, 1) << "nothing written since";
+  dosfile::Close(file);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ class Terminal {
     };
     // Scrolling, inserting included, is the probe's own business.
     probe.scrollrect = [](VTermRect, int, int, void*) { return 1; };
+    // libvterm keeps the pen's reverse video and underline on erased cells;
+    // real terminals (tmux, xterm's bce) give them the background alone. An
+    // erase is right on every terminal only under a pen without either.
+    probe.erase = [](VTermRect, int, void* user) {
+      auto* self = static_cast<Terminal*>(user);
+      VTermValue reverse{}, underline{};
+      VTermState* state = vterm_obtain_state(self->probe_);
+      vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+      vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &underline);
+      if (!self->othersWrite_ && (reverse.boolean != 0 || underline.number != 0)) self->erasedUnderAPen_ = true;
+      return 1;
+    };
     VTermState* state = vterm_obtain_state(probe_);
     vterm_state_set_callbacks(state, &probe, this);
     vterm_state_reset(state, 1);
@@ -77,6 +90,18 @@ class Terminal {
       lastColumnWritten_ = false;
     }
   }
+
+  // Bytes of another program than the encoder (a picture, a shell while
+  // the program was suspended): its erases are none of the encoder's.
+  void FeedOthers(const std::string& bytes) {
+    othersWrite_ = true;
+    Feed(bytes);
+    othersWrite_ = false;
+  }
+
+  // Whether the encoder erased cells under a pen with reverse video or
+  // underline since the last call.
+  bool TakeErasedUnderAPen() { return std::exchange(erasedUnderAPen_, false); }
 
   // What the cell shows, in the encoder's terms.
   Wanted CellAt(int row, int column) const {
@@ -119,6 +144,8 @@ class Terminal {
   bool cursorVisible_ = true;
   bool lastCellWritten_ = false;
   bool lastColumnWritten_ = false;
+  bool othersWrite_ = false;
+  bool erasedUnderAPen_ = false;
   bool wrapsAtOnce_;
 };
 
@@ -133,6 +160,8 @@ Capabilities Full() {
   caps.moveRight = [](int count) { return "\x1b[" + std::to_string(count) + "C"; };
   caps.eraseChars = [](int count) { return "\x1b[" + std::to_string(count) + "X"; };
   caps.eraseToEndOfLine = "\x1b[K";
+  caps.clearScreen = "\x1b[H\x1b[2J";
+  caps.repeatLast = [](int count) { return "\x1b[" + std::to_string(count) + "b"; };
   caps.eraseUsesBackground = true;
   caps.resetStyle = "\x1b[0m";
   caps.bold = Sgr(1);
@@ -302,7 +331,7 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
     // Now and then the terminal is given to others for a while (a picture,
     // a suspension), who leave it in a style and a place of their own.
     if (frames.Pick(0, 14) == 0) {
-      terminal.Feed("\x1b[0;1;4;35;42m\x1b[2J\x1b[5;7H");
+      terminal.FeedOthers("\x1b[0;1;4;35;42m\x1b[2J\x1b[5;7H");
       encoder.Forget();
     }
     const bool cursorShown = frames.Pick(0, 1) == 0;
@@ -331,6 +360,8 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
                         << expected.style.fg << " bg " << shown.style.bg << "/" << expected.style.bg;
       }
     ASSERT_EQ(wrong, 0) << kind.name << " frame " << frame;
+    ASSERT_FALSE(terminal.TakeErasedUnderAPen())
+        << "erased under reverse video or underline, which only libvterm keeps: frame " << frame;
     // A terminal that cannot hide its cursor (vt100) always shows it.
     if (!caps.hideCursor.empty()) {
       EXPECT_EQ(terminal.CursorVisible(), cursorShown) << "frame " << frame;

@@ -119,6 +119,23 @@ const SequenceCase kSequences[] = {
     {"RxvtCtrlF1", "\x1b[11^", {Key(Extended(94))}},
     {"OldXtermShiftF1", "\x1bO2P", {Key(Extended(84))}},
     {"ShiftTab", "\x1b[Z", {Key(Extended(15))}},
+    // Meta (xterm's modifier bit 8, parameters 9 to 16) is Alt, whatever
+    // else is held: the PC has no Meta key.
+    {"MetaUp", "\x1b[1;9A", {Key(Extended(152))}},
+    {"MetaShiftDown", "\x1b[1;10B", {Key(Extended(160))}},
+    {"MetaCtrlRightTakesAlt", "\x1b[1;13C", {Key(Extended(157))}},
+    {"MetaAltLeft", "\x1b[1;11D", {Key(Extended(155))}},
+    {"MetaHome", "\x1b[1;9H", {Key(Extended(151))}},
+    {"MetaEndWithEveryModifier", "\x1b[1;16F", {Key(Extended(159))}},
+    {"MetaInsert", "\x1b[2;9~", {Key(Extended(162))}},
+    {"MetaDelete", "\x1b[3;9~", {Key(Extended(163))}},
+    {"MetaPageUp", "\x1b[5;9~", {Key(Extended(153))}},
+    {"MetaCtrlPageDown", "\x1b[6;13~", {Key(Extended(161))}},
+    {"OldXtermMetaUp", "\x1bO9A", {Key(Extended(152))}},
+    {"MetaF1", "\x1b[1;9P", {Key(Extended(104))}},
+    {"MetaShiftF4", "\x1b[1;10S", {Key(Extended(107))}},
+    {"MetaF5", "\x1b[15;9~", {Key(Extended(108))}},
+    {"MetaCtrlF12", "\x1b[24;13~", {Key(Extended(140))}},
     // The application keypad: the digits and signs of a keypad with Num Lock on.
     {"Keypad0", "\x1bOp", {Key(Plain('0'))}},
     {"Keypad2", "\x1bOr", {Key(Plain('2'))}},
