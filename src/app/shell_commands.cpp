@@ -27,6 +27,7 @@ const shell::Command* const kCommands[] = {
     &shell::kExportCommand,
     &shell::kMissingCommand,
     &shell::kCreateCommand,
+    &shell::kImportCommand,
 };
 
 const shell::Command* Find(std::string_view name) {

@@ -37,6 +37,12 @@ bool ReadLine(std::string& line, const std::function<void()>& beforeWait);
 // Why standard input could not be read; empty while it could.
 const std::string& InputFailureReason();
 
+// The whole of a list the user hands over: the file at path (a pipe such
+// as /dev/stdin or a process substitution too), or standard input when path
+// is empty. False, with the system's words in why, when it cannot be opened
+// or read.
+bool ReadWhole(const std::string& path, std::string& text, std::string& why);
+
 // Back to the start: nothing gathered, no failure, no input read (for tests).
 void Reset();
 

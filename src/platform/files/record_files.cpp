@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/files/dos_errors.h"
@@ -355,14 +356,24 @@ void WriteRecord(RecordFile& f, int16_t value) {
 }
 
 void WriteRecordAt(RecordFile& f, int32_t record, int16_t value) {
+  WriteRecords(f, record, std::span<const int16_t>(&value, 1));
+}
+
+void WriteRecords(RecordFile& f, int32_t first, std::span<const int16_t> records) {
   RequireOpen(f, "seek");
-  if (record < 0) Fail(kSeekError, "seek", f.name);
-  const auto bits = static_cast<uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  if (first < 0) Fail(kSeekError, "seek", f.name);
+  // Low byte first on disk, whatever this machine's order.
+  std::string bytes(records.size() * 2, '\0');
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto bits = static_cast<uint16_t>(records[i]);
+    bytes[2 * i] = static_cast<char>(bits & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(bits >> 8);
+  }
   MarkWritten(f);
   std::size_t done = 0;
-  while (done < 2) {
-    const ssize_t n = pwrite(f.fd, bytes + done, 2 - done, static_cast<off_t>(record) * 2 + static_cast<off_t>(done));
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(f.fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(first) * 2 + static_cast<off_t>(done));
     if (n < 0 && program::RetryAfter(errno)) continue;
     if (n < 0) FailErrno(errno, "write", f.name);
     if (n == 0) Fail(kDiskWriteError, "write", f.name);

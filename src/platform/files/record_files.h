@@ -76,6 +76,10 @@ void WriteRecord(RecordFile& f, int16_t value);
 // left as it was); errors as Seek and ReadRecord or WriteRecord give them.
 int16_t ReadRecordAt(RecordFile& f, int32_t record);
 void WriteRecordAt(RecordFile& f, int32_t record, int16_t value);
+// records from record first on, with one positioned write (the file
+// position is left as it was): a whole new file in one call. The name is
+// checked once, as for WriteRecordAt.
+void WriteRecords(RecordFile& f, int32_t first, std::span<const int16_t> records);
 // count records from record first on, with one positioned read (the file
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.
