@@ -74,4 +74,13 @@ std::string Ranges(const std::vector<CardRange>& ranges) {
   return out + "]";
 }
 
+std::string Spares(const std::vector<CardCopies>& spares) {
+  std::string out = "[";
+  for (const CardCopies& spare : spares) {
+    if (out.size() > 1) out += ", ";
+    out += "{\"card\": " + std::to_string(spare.card) + ", \"copies\": " + std::to_string(spare.copies) + "}";
+  }
+  return out + "]";
+}
+
 }  // namespace json

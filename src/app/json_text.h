@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/card_ranges.h"
+#include "system/spare_list.h"
 
 namespace json {
 
@@ -21,5 +22,8 @@ std::string NameString(std::string_view bytes);
 
 // [[first, last], ...]
 std::string Ranges(const std::vector<CardRange>& ranges);
+
+// [{"card": 17, "copies": 1}, ...]
+std::string Spares(const std::vector<CardCopies>& spares);
 
 }  // namespace json

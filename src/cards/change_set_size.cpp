@@ -23,6 +23,7 @@
 #include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
+#include "setfiles/spares.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
 #include "ui/wintext.h"
@@ -69,6 +70,7 @@ void ChangeSetSize() {
   dosfile::RecordFile copy;
   WriteNewSetFile(copy, replacement, static_cast<int16_t>(cards));
   ClearWindow();
+  ResizeSpares(static_cast<int16_t>(cards));  // before the set: never a set with spares beyond its cards
   dosfile::CommitReplacement(replacement);
   LoadSetFrom(copy);
   Finish("Conversion complete.");

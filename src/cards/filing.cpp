@@ -2,6 +2,7 @@
 #include "cards/filing.h"
 
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 
 bool IsCardOfSet(int32_t n) { return n >= 0 && n <= TotalCards && n <= INT16_MAX; }
 
@@ -24,6 +25,8 @@ Filing FileCardNumber(int32_t n) {
   if (filing.verdict == Filing::Verdict::File) {
     CardCount = static_cast<int16_t>(filing.count + 1);
     WriteCardCount(n);
+  } else {
+    AddDiscard(n);  // the copy goes to the spares
   }
   return filing;
 }

@@ -2,8 +2,8 @@
 // The filing rule of "Add Cards to Set(s)", for every way in: a card with
 // count c goes into set #c+1 while c is below SetsToComplete, and its raised
 // count is written through to the set file at once; a card that every set
-// holds is a discard; a number with no card behind it is refused before the
-// file is touched.
+// holds is a discard, counted among the set's spares (setfiles/spares.h);
+// a number with no card behind it is refused before the file is touched.
 #pragma once
 #include <cstdint>
 

@@ -26,6 +26,7 @@
 #include "platform/pc/keyboard.h"
 #include "setfiles/error_window.h"
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
 #include "ui/wintext.h"
@@ -154,6 +155,7 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::Close(info);
 
   dosfile::CommitReplacement(infoFile);
+  RemoveSparesOf(setPath);  // a new set has no spares
   dosfile::CommitReplacement(setFile);
   if (dosfile::IsOpen(old)) dosfile::Close(old);
 }

@@ -6,6 +6,7 @@
 #include "system/parse_number.h"
 #include "system/text_limits.h"
 #include "setfiles/error_window.h"
+#include "setfiles/spares.h"
 
 dosfile::RecordFile SetFile;
 std::string SetFileName;
@@ -85,14 +86,18 @@ void WriteCardCount(int32_t n) { dosfile::WriteRecordAt(SetFile, n, CardCount); 
 
 void FlushSetFile() {
   if (IsSetOpen()) dosfile::Flush(SetFile);
+  dosfile::Flush(SparesFile);
 }
 
+// The spares file goes with its set.
 void CloseSetFile() {
+  CloseSparesFile();
   if (IsSetOpen()) dosfile::Close(SetFile);
 }
 
 void ResetOpenSet() {
   CloseSetFile();
+  ResetSpares();
   SetFile = dosfile::RecordFile{};
   SetFileName.clear();
   BaseName.clear();

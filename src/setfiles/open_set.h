@@ -68,7 +68,8 @@ void ForEachCardCount(Visit&& visit) {
 }
 // Position at record n, write CardCount into it.
 void WriteCardCount(int32_t n);
-// To stable storage, at the end of an operation that changed counts.
+// To stable storage, at the end of an operation that changed counts; the
+// spares file (setfiles/spares.h) too.
 void FlushSetFile();
 void CloseSetFile();
 

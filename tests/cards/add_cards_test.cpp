@@ -15,6 +15,7 @@
 #include "platform/files/record_files.h"
 #include "platform/pc/video.h"
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 #include "temp_dir.h"
 #include "ui/windows.h"
 
@@ -283,7 +284,8 @@ TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
     bool typedAhead;
     long syncs;
   };
-  const Case cases[] = {{"typed key by key", false, 2}, {"typed ahead in one burst", true, 1}};
+  // The discard writes the spares file, which has its own sync.
+  const Case cases[] = {{"typed key by key", false, 3}, {"typed ahead in one burst", true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenSet(20, "1");
@@ -299,10 +301,12 @@ TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
     EXPECT_TRUE(StopsWaiting(AddCards));
     EXPECT_EQ(dosfile::RecordSyncs() - before, c.syncs);
     EXPECT_FALSE(dosfile::WrittenSinceSync(SetFile)) << "the wait for the next number began after a sync";
+    EXPECT_FALSE(dosfile::WrittenSinceSync(SparesFile));
     EXPECT_EQ(Verdict(kFirstRow + 10), "DISCARD.  Card in all sets.");
     const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
     EXPECT_EQ(records[3], 1);
     EXPECT_EQ(records[4], 1);
+    EXPECT_EQ(ReadSetFile("CARDS.SPR")[3], 1);
   }
 }
 

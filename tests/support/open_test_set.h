@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A set pair written into the current directory and opened, on a fresh machine.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
 
-// A set of `cards` cards for `setsText` sets; records[n] where given, 0 elsewhere.
+// A set of `cards` cards for `setsText` sets; records[n] where given, 0
+// elsewhere; no spares (an earlier case's spares file is removed).
 inline void OpenTestSet(int cards, const std::string& setsText, std::vector<int16_t> records = {},
                         const std::string& base = "CARDS") {
   records.resize(static_cast<std::size_t>(cards) + 1, 0);
   WriteSetFile(base + ".SET", records);
   WriteBytes(base + ".INF", "Donruss 1986\r\n" + setsText + "\r\n");
+  std::remove((base + ".SPR").c_str());
   StartMachine();
   SetFileName = base + ".SET";
   LoadSet();

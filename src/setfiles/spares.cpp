@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The spares file is found beside the set file LoadSet opened, in its own
+// spelling, when first needed; a reader opens it read-only and without a
+// lock, a writer read and write: the set's lock, held by the writer, is its
+// lock too. A record is written through as soon as it changes, and the file
+// is among the record files synchronised before every wait; a spares file
+// removed or replaced by another program while open here is the same
+// run-time error as the set file would be.
+#include "setfiles/spares.h"
+
+#include <algorithm>
+#include <span>
+
+#include "setfiles/open_set.h"
+
+dosfile::RecordFile SparesFile;
+
+namespace {
+
+bool writable = false;  // SparesFile is open to write
+
+// Whether the open set has a spares file, opened as asked.
+bool OpenSpares(bool toWrite) {
+  if (dosfile::IsOpen(SparesFile) && (writable || !toWrite)) return true;
+  const dosfile::NameOnDisk found = dosfile::FindCompanion(BaseNameOf(SetFilePath), "SPR");
+  if (!found.exists) return false;
+  if (toWrite)
+    dosfile::OpenExisting(SparesFile, found.path);
+  else
+    dosfile::OpenForReading(SparesFile, found.path);
+  writable = toWrite;
+  return true;
+}
+
+// A new spares file as long as the set file, all zeros: its last record
+// written gives it its length.
+void MakeSpares() {
+  dosfile::Create(SparesFile, SparesFileFor(SetFilePath));
+  writable = true;
+  if (TotalCards >= 0) dosfile::WriteRecordAt(SparesFile, TotalCards, 0);
+}
+
+}  // namespace
+
+std::string SparesFileFor(const std::string& setFilePath) {
+  const std::string base = BaseNameOf(setFilePath);
+  const dosfile::NameOnDisk found = dosfile::FindCompanion(base, "SPR");
+  return found.exists ? found.path : base + ".SPR";
+}
+
+int32_t SparesFor(int16_t count, int16_t discards) {
+  const int32_t sets = std::max<int32_t>(SetsToComplete, 0);
+  return std::max<int32_t>(discards, 0) + std::max<int32_t>(count - sets, 0);
+}
+
+int16_t DiscardsOf(int32_t card) {
+  if (card < 0 || !OpenSpares(false) || card >= dosfile::SizeInRecords(SparesFile)) return 0;
+  return std::max<int16_t>(dosfile::ReadRecordAt(SparesFile, card), 0);
+}
+
+void ReadDiscards(std::vector<int16_t>& discards) {
+  std::fill(discards.begin(), discards.end(), int16_t{0});
+  if (discards.empty() || !OpenSpares(false)) return;
+  const auto held = std::min<std::size_t>(discards.size(), static_cast<std::size_t>(dosfile::SizeInRecords(SparesFile)));
+  dosfile::ReadRecords(SparesFile, 0, std::span<int16_t>(discards.data(), held));
+  for (int16_t& d : discards) d = std::max<int16_t>(d, 0);
+}
+
+void AddDiscard(int32_t card) {
+  if (!OpenSpares(true)) MakeSpares();
+  const int16_t discards = DiscardsOf(card);
+  if (discards < INT16_MAX) dosfile::WriteRecordAt(SparesFile, card, static_cast<int16_t>(discards + 1));
+}
+
+void TakeDiscard(int32_t card) {
+  if (!OpenSpares(true)) return;
+  const int16_t discards = DiscardsOf(card);
+  if (discards > 0) dosfile::WriteRecordAt(SparesFile, card, static_cast<int16_t>(discards - 1));
+}
+
+std::vector<CardCopies> OpenSetSpares() {
+  std::vector<int16_t> discards(static_cast<std::size_t>(std::max<int32_t>(TotalCards + 1, 0)));
+  ReadDiscards(discards);
+  std::vector<CardCopies> spares;
+  ForEachCardCount([&](int32_t card, int16_t count) {
+    const int32_t copies = SparesFor(count, discards[static_cast<std::size_t>(card)]);
+    if (copies > 0) spares.push_back({card, copies});
+  });
+  return spares;
+}
+
+// Only the records that hold discards are written, and the last, which gives
+// the file its length: the records between read as zeros.
+void ResizeSpares(int16_t cards) {
+  if (!OpenSpares(false)) return;
+  std::vector<int16_t> discards(static_cast<std::size_t>(std::max<int16_t>(cards, 0)) + 1);
+  ReadDiscards(discards);
+  const std::string path = SparesFile.name;
+  dosfile::Replacement replacement;
+  dosfile::PrepareReplacement(replacement, path, true);
+  dosfile::RecordFile copy;
+  dosfile::Create(copy, replacement.temp);
+  copy.name = path;  // a failure names the user's file, not the hidden one
+  for (std::size_t card = 0; card < discards.size(); ++card)
+    if (discards[card] != 0 || card + 1 == discards.size())
+      dosfile::WriteRecordAt(copy, static_cast<int32_t>(card), discards[card]);
+  dosfile::Close(copy);
+  CloseSparesFile();
+  dosfile::CommitReplacement(replacement);
+}
+
+void RemoveSparesOf(const std::string& setFilePath) {
+  const dosfile::NameOnDisk found = dosfile::FindCompanion(BaseNameOf(setFilePath), "SPR");
+  if (!found.exists) return;
+  CloseSparesFile();
+  dosfile::Erase(found.path);
+  dosfile::SyncDirectoryOf(found.path);
+}
+
+void CloseSparesFile() {
+  if (dosfile::IsOpen(SparesFile)) dosfile::Close(SparesFile);
+  writable = false;
+}
+
+void ResetSpares() {
+  CloseSparesFile();
+  SparesFile = dosfile::RecordFile{};
+}
