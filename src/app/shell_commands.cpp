@@ -28,6 +28,7 @@ const shell::Command* const kCommands[] = {
     &shell::kMissingCommand,
     &shell::kCreateCommand,
     &shell::kImportCommand,
+    &shell::kMatchCommand,
 };
 
 const shell::Command* Find(std::string_view name) {

@@ -24,6 +24,8 @@
 namespace {
 
 using e2e::ReadFile;
+using e2e::Sh;
+using e2e::Shell;
 using e2e::WriteFile;
 
 constexpr const char* kStrace = "/usr/bin/strace";
@@ -41,26 +43,6 @@ void WriteTestSet(const std::string& dir, const std::string& fullName = "Topps 1
 void WriteEmptySet(const std::string& dir, int cards) {
   WriteFile(dir + "/P.SET", std::string(2 * static_cast<std::size_t>(cards + 1), '\0'));
   WriteFile(dir + "/P.INF", "Pipe\r\n1\r\n");
-}
-
-struct Shell {
-  std::string out, err;
-  int code = -1;
-};
-
-// A shell line run in dir ("$C" is the program), with stdin from `input`
-// unless the line says otherwise; bounded by timeout(1), so that a hang
-// fails instead of stalling the run.
-Shell Sh(const std::string& dir, const std::string& line, const std::string& input = "") {
-  WriteFile(dir + "/.stdin", input);
-  const std::string full = "cd '" + dir + "' && C='" CARDOLOG_BINARY "' && export C && env -u TERM timeout 60 sh -c '" +
-                           line + "' <.stdin >.stdout 2>.stderr";
-  Shell shell;
-  const int status = std::system(full.c_str());
-  shell.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  shell.out = ReadFile(dir + "/.stdout");
-  shell.err = ReadFile(dir + "/.stderr");
-  return shell;
 }
 
 // Record n of a counts vector raised by one.
