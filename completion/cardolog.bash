@@ -63,6 +63,8 @@ _cardolog() {
         -*) ;;
         *) command=$word ;;
       esac
+    elif [[ $word == --have ]]; then
+      ((i++)) # its file is no operand
     elif [[ $word != --?* ]]; then
       ((operand++))
     fi
@@ -76,7 +78,7 @@ _cardolog() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W "-C -h --help -V --version" -- "$cur"))
     else
-      COMPREPLY=($(compgen -W "status add print export missing create" -- "$cur"))
+      COMPREPLY=($(compgen -W "status add print export missing create import match" -- "$cur"))
     fi
     return
   fi
@@ -85,13 +87,22 @@ _cardolog() {
     status | missing) options="--json --help" ;;
     add) options="--dry-run --help" ;;
     create) options="--replace --help" ;;
+    import) options="--dry-run --json --help" ;;
+    match) options="--json --have --help" ;;
   esac
   if [[ $cur == --* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
+  # The file after --have, and the list of import and match: any file.
+  if [[ $command == match && ${COMP_WORDS[COMP_CWORD - 1]} == --have ]] ||
+    [[ $command:$operand == import:1 || $command:$operand == match:1 ]]; then
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$(_cardolog_dequote "$cur")")
+    return
+  fi
   case $command:$operand in
-    status:0 | add:0 | export:0 | missing:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
+    status:0 | add:0 | export:0 | missing:0 | import:0 | match:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
     print:0) COMPREPLY=($(compgen -W "inventory missing" -- "$cur")) ;;
   esac
 }

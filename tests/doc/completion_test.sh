@@ -35,7 +35,7 @@ check() {
   fi
 }
 
-check "cardolog " "add|create|export|missing|print|status"
+check "cardolog " "add|create|export|import|match|missing|print|status"
 check "cardolog mi" "missing"
 check "cardolog -" "--help|--version|-C|-V|-h"
 check "cardolog status --" "--help|--json"
@@ -51,6 +51,13 @@ check "cardolog print " "inventory|missing"
 check "cardolog print missing " "Fleer.set|TOPPS.SET"
 check "cardolog missing --json " "Fleer.set|TOPPS.SET"
 check "cardolog create " ""
+check "cardolog import --" "--dry-run|--help|--json"
+check "cardolog match --" "--have|--help|--json"
+check "cardolog import --dry-run " "Fleer.set|TOPPS.SET"
+check "cardolog import TOPPS.SET n" "notes.txt"
+check "cardolog match TOPPS.SET --have t" "topps.inf"
+check "cardolog match --have t" "topps.inf"
+check "cardolog match --have notes.txt " "Fleer.set|TOPPS.SET"
 check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
 check "cardolog -C../other_dir export " "DONRUSS.SET|Upper Deck.SET"
