@@ -21,90 +21,12 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "process_runs.h"
+
+using bench::Compare;
+using bench::Medians;
 
 namespace {
-
-constexpr int kRuns = 21;
-
-// The process's wall time, its output in outFile; negative when it failed.
-double TimeProcess(const std::vector<std::string>& args, const std::string& dir, const std::string& outFile) {
-  std::vector<std::string> words = args;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const auto start = bench::Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, 1) < 0 || chdir(dir.c_str()) != 0) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  const double seconds = bench::SecondsSince(start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-struct Medians {
-  double program = 0;
-  double bare = 0;
-};
-
-// Runs the two alternately, so that a change of the machine's load falls
-// on both; false when either failed or their bytes differ.
-bool Compare(const char* what, const std::vector<std::string>& program, const std::vector<std::string>& bare,
-             const std::string& dir, double limit, Medians& medians) {
-  const std::string programOut = dir + "/../program.out", bareOut = dir + "/../bare.out";
-  std::vector<double> programTimes, bareTimes, ratios;
-  for (int run = 0; run <= kRuns; ++run) {
-    const double p = TimeProcess(program, dir, programOut);
-    const double b = TimeProcess(bare, dir, bareOut);
-    if (p < 0 || b < 0) {
-      std::printf("%s: a run failed (cardolog %s, bare %s)\n", what, p < 0 ? "failed" : "ran",
-                  b < 0 ? "failed" : "ran");
-      return false;
-    }
-    if (run == 0) continue;  // the files into the page cache
-    programTimes.push_back(p);
-    bareTimes.push_back(b);
-    ratios.push_back(p / b);
-  }
-  medians = {bench::Median(programTimes), bench::Median(bareTimes)};
-  const std::string bytes = Bytes(programOut);
-  const bool same = bytes == Bytes(bareOut);
-  std::printf("%s, %d runs each, medians:\n", what, kRuns);
-  std::printf("  cardolog %8.3f ms  (min %.3f)\n", bench::Median(programTimes) * 1e3, bench::Min(programTimes) * 1e3);
-  std::printf("  bare C   %8.3f ms  (min %.3f)\n", bench::Median(bareTimes) * 1e3, bench::Min(bareTimes) * 1e3);
-  std::printf("  ratio    %8.2f x   (limit %.1f x); output %zu bytes, the same from both: %s\n",
-              bench::Median(ratios), limit, bytes.size(), same ? "yes" : "NO");
-  return same;
-}
-
-// The start alone, and what each run above cost beyond it.
-void StartUp(const std::string& dir, const std::vector<std::pair<const char*, Medians>>& runs) {
-  std::vector<double> programTimes, bareTimes;
-  for (int run = 0; run <= kRuns; ++run) {
-    const double p = TimeProcess({CARDOLOG_BINARY, "--version"}, dir, dir + "/../version.out");
-    const double b = TimeProcess({CARDOLOG_BARE_COLLECTION, "--version"}, dir, dir + "/../version.out");
-    if (run == 0 || p < 0 || b < 0) continue;
-    programTimes.push_back(p);
-    bareTimes.push_back(b);
-  }
-  const Medians start = {bench::Median(programTimes), bench::Median(bareTimes)};
-  std::printf("  start alone (--version): cardolog %.3f ms, bare C %.3f ms\n", start.program * 1e3, start.bare * 1e3);
-  for (const auto& [what, medians] : runs) {
-    const double program = medians.program - start.program, bare = medians.bare - start.bare;
-    std::printf("  %s beyond the start: cardolog %.3f ms, bare C %.3f ms, ratio %.2f x\n", what, program * 1e3,
-                bare * 1e3, bare > 0 ? program / bare : 0.0);
-  }
-}
 
 void WriteSet(const std::string& path, const std::vector<int16_t>& records, const std::string& info) {
   std::ofstream(path + ".SET", std::ios::binary)
@@ -129,7 +51,7 @@ bool StatusDirectoryBench() {
   Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
                             {CARDOLOG_BARE_COLLECTION, "status"}, dir, 2.0, status);
-  StartUp(dir, {{"status", status}});
+  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"status", status}});
   return same;
 }
 
@@ -147,6 +69,6 @@ bool MissingBench() {
   same = Compare("missing of all 99 sets of the same set", {CARDOLOG_BINARY, "missing", "BIG"},
                  {CARDOLOG_BARE_COLLECTION, "missing", "BIG.SET"}, dir, 1.5, all) &&
          same;
-  StartUp(dir, {{"missing of set #50", one}, {"missing of all sets", all}});
+  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"missing of set #50", one}, {"missing of all sets", all}});
   return same;
 }
