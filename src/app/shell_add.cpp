@@ -1,42 +1,27 @@
 // SPDX-License-Identifier: MIT
 // `cardolog add SET [NUMBER...]`: files card numbers by the screens' rule,
-// one verdict line per number, and per card of a range "A-B". Unlike the
-// screens, which take what ParseNumber makes of any typed line, a script's
-// line that is not entirely a number or a range is refused rather than filed
-// as card 0. A dry run judges each card by the same rule against its count
-// as the run so far would have left it, takes no lock and writes nothing.
-#include <cstdio>
-#include <optional>
+// one verdict line per number, and per card of a range "A-B" (the list as
+// shell_card_list.h reads it); a discard is counted among the spares. A dry
+// run judges each card by the same rule against its count as the run so far
+// would have left it, takes no lock and writes nothing.
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/shell_card_list.h"
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
-#include "system/card_ranges.h"
 #include "cards/filing.h"
-#include "platform/printable.h"
-#include "platform/standard_streams.h"
 #include "setfiles/open_set.h"
-#include "system/parse_number.h"
 
 namespace shell {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 struct Run {
   bool dryRun = false;
   std::unordered_map<int32_t, int> filedSoFar;  // a dry run's filings, by card
 };
-
-// Record 0 is no card: the reports list cards 1 to TotalCards.
-bool IsCard(int32_t number) { return number >= 1 && IsCardOfSet(number); }
 
 Filing FileOrJudge(Run& run, int32_t card) {
   if (!run.dryRun) return FileCardNumber(card);
@@ -45,12 +30,6 @@ Filing FileOrJudge(Run& run, int32_t card) {
   const Filing filing = FilingFor(CardCount + filed);
   if (filing.verdict == Filing::Verdict::File) ++filed;
   return filing;
-}
-
-void VerdictLine(std::string_view typed, const std::string& verdict) {
-  std::string line = printable::Escaped(typed);
-  if (line.size() < 8) line.append(8 - line.size(), ' ');
-  Out(line + "  " + verdict + "\n");
 }
 
 // The card's verdict line; false when it was refused.
@@ -70,50 +49,6 @@ bool FileCard(Run& run, std::string_view typed, int32_t card) {
   return false;
 }
 
-// A range is filed card by card only when every card of it is in the set.
-bool AddRange(Run& run, std::string_view typed, const CardRange& range) {
-  if (range.first > range.last) {
-    VerdictLine(typed, "refused: the first card is above the last");
-    return false;
-  }
-  if (!IsCard(range.first) || !IsCard(range.last)) {
-    VerdictLine(typed, "refused: reaches outside this set");
-    return false;
-  }
-  bool taken = true;
-  for (int32_t card = range.first; card <= range.last; ++card)
-    taken = FileCard(run, std::to_string(card), card) && taken;
-  return taken;
-}
-
-// One typed number or range: its verdict lines; false when it was refused.
-bool AddOne(Run& run, const std::string& typed) {
-  const std::string_view text = Trimmed(typed);
-  if (const std::optional<CardRange> range = ParseCardRange(text)) return AddRange(run, typed, *range);
-  const int32_t number = ParseNumber(text);
-  if (text.empty() || ParseError != 0) {
-    VerdictLine(typed, "refused: not a number");
-    return false;
-  }
-  if (!IsCard(number)) {
-    VerdictLine(typed, "refused: not a card of this set");
-    return false;
-  }
-  return FileCard(run, typed, number);
-}
-
-bool EndsTheList(const std::string& line) {
-  const std::string_view text = Trimmed(line);
-  return text == "X" || text == "x";
-}
-
-// What was filed reaches the disk, and the verdicts their reader, before
-// the command waits for more: a burst typed ahead costs one sync.
-void BeforeWaiting() {
-  FlushSetFile();
-  FlushOut();
-}
-
 int Add(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   Run run;
@@ -124,24 +59,8 @@ int Add(const std::vector<std::string>& given) {
   } else if (!OpenTheSet(operands[0], Access::Write)) {
     return kSetBusy;
   }
-  bool allTaken = true;
-  if (operands.size() > 1) {
-    // Each word is a number: an X among them is refused like any other word.
-    for (std::size_t i = 1; i < operands.size(); ++i) allTaken = AddOne(run, operands[i]) && allTaken;
-  } else {
-    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
-      if (Trimmed(line).empty()) continue;
-      if (EndsTheList(line)) break;
-      allTaken = AddOne(run, line) && allTaken;
-    }
-  }
-  FlushSetFile();  // on the disk before the command ends
-  if (!standard_streams::InputFailureReason().empty()) {
-    std::fprintf(stderr, "cardolog: cannot read standard input (%s)\n",
-                 standard_streams::InputFailureReason().c_str());
-    return kOutputFailed;
-  }
-  return allTaken ? kDone : kRefused;
+  return ForEachListedCard(std::vector<std::string>(operands.begin() + 1, operands.end()),
+                           [&run](std::string_view typed, int32_t card) { return FileCard(run, typed, card); });
 }
 
 }  // namespace

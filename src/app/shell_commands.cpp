@@ -27,6 +27,9 @@ const shell::Command* const kCommands[] = {
     &shell::kExportCommand,
     &shell::kMissingCommand,
     &shell::kCreateCommand,
+    &shell::kSparesCommand,
+    &shell::kGiveCommand,
+    &shell::kRemoveCommand,
     &shell::kImportCommand,
     &shell::kMatchCommand,
 };

@@ -13,7 +13,7 @@ namespace shell {
 // 5, 100, 101, ...) and to 128 + N for signal N, as sysexits.h names them.
 inline constexpr int kDone = 0;
 inline constexpr int kUsage = 64;         // an unknown command or option, a missing argument
-inline constexpr int kRefused = 65;       // add: some numbers refused, the others filed; import: a line refused
+inline constexpr int kRefused = 65;       // add, give, remove: some numbers refused, the others taken; import: a line refused
 inline constexpr int kNoInput = 66;       // a FILE of input could not be opened or read
 inline constexpr int kNoTerminal = 69;    // the screens need a usable terminal
 inline constexpr int kOutputFailed = 74;  // standard output could not be written (or input read)
@@ -40,6 +40,9 @@ extern const Command kPrintCommand;
 extern const Command kExportCommand;
 extern const Command kMissingCommand;
 extern const Command kCreateCommand;
+extern const Command kSparesCommand;
+extern const Command kGiveCommand;
+extern const Command kRemoveCommand;
 extern const Command kImportCommand;
 extern const Command kMatchCommand;
 

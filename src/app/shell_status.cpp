@@ -12,6 +12,7 @@
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 
 namespace shell {
 namespace {
@@ -35,6 +36,8 @@ int Status(const std::vector<std::string>& given) {
   out += "set file:  " + printable::Escaped(SetFilePath) + "\n";
   out += "cards:     " + std::to_string(cards) + "\n";
   out += "sets:      " + Utf8Text(SetsToCompleteText) + "\n";
+  const std::vector<CardCopies> spares = OpenSetSpares();
+  out += "spares:    " + std::to_string(SpareCopies(spares)) + " copies of " + std::to_string(spares.size()) + " cards\n";
   out += "\n";
   char line[96];
   std::snprintf(line, sizeof line, "%-5s %7s %7s %8s %8s\n", "set", "held", "of", "percent", "missing");
@@ -60,7 +63,8 @@ const Command kStatusCommand = {
     "for every set in the directory, in the order of the file selector: file,\n"
     "full name, cards, sets to complete and each set's percentage complete; a set\n"
     "that cannot be read is listed with the reason. It reads the sets without\n"
-    "their locks, beside a CARDOLOG that has one open.\n"
+    "their locks, beside a CARDOLOG that has one open. The spares line counts the\n"
+    "copies to trade and the cards they are of, as spares lists them.\n"
     "  --json  one JSON document instead: an object for SET, an array without\n",
     "--json ", Status};
 

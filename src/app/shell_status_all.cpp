@@ -14,6 +14,7 @@
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"
+#include "setfiles/spares.h"
 
 namespace shell {
 namespace {
@@ -92,7 +93,7 @@ std::string StatusObject(const std::vector<int32_t>& held) {
                     ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
                     ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"held\": [";
   for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);
-  return out + "]}";
+  return out + "], \"spares\": " + std::to_string(SpareCopies(OpenSetSpares())) + "}";
 }
 
 int StatusOfDirectory(bool json) {

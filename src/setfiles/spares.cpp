@@ -8,7 +8,13 @@
 // run-time error as the set file would be.
 #include "setfiles/spares.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 #include <span>
 
 #include "setfiles/open_set.h"
@@ -19,10 +25,56 @@ namespace {
 
 bool writable = false;  // SparesFile is open to write
 
-// Whether the open set has a spares file, opened as asked.
+std::string Lowered(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+  return lowered;
+}
+
+// The names ending in .SPR in any case of a directory, lowered: for a reader
+// that most often finds none (the status of every set of a directory), one
+// pass over the directory instead of one per set. Kept until ResetSpares,
+// that is for one shell command; this program's own new spares file joins it.
+// nullopt for a directory that cannot be read: it is asked name by name.
+std::map<std::string, std::optional<std::set<std::string>>> sparesBeside;
+
+std::string DirectoryPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+std::string OwnPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool MayHaveSpares(const std::string& base) {
+  const std::string directory = DirectoryPart(base);
+  auto known = sparesBeside.find(directory);
+  if (known == sparesBeside.end()) {
+    std::optional<std::set<std::string>> names;
+    if (DIR* dir = opendir(directory.c_str())) {
+      names.emplace();
+      while (const dirent* entry = readdir(dir)) {
+        const std::string name = Lowered(entry->d_name);
+        if (name.size() > 4 && name.ends_with(".spr")) names->insert(name);
+      }
+      closedir(dir);
+    }
+    known = sparesBeside.emplace(directory, std::move(names)).first;
+  }
+  return !known->second || known->second->contains(Lowered(OwnPart(base)) + ".spr");
+}
+
+// Whether the open set has a spares file, opened as asked. A writer always
+// looks for it by FindCompanion's full search.
 bool OpenSpares(bool toWrite) {
   if (dosfile::IsOpen(SparesFile) && (writable || !toWrite)) return true;
-  const dosfile::NameOnDisk found = dosfile::FindCompanion(BaseNameOf(SetFilePath), "SPR");
+  const std::string base = BaseNameOf(SetFilePath);
+  struct stat st {};
+  if (!toWrite && lstat((base + ".SPR").c_str(), &st) != 0 && !MayHaveSpares(base)) return false;
+  const dosfile::NameOnDisk found = dosfile::FindCompanion(base, "SPR");
   if (!found.exists) return false;
   if (toWrite)
     dosfile::OpenExisting(SparesFile, found.path);
@@ -36,6 +88,7 @@ bool OpenSpares(bool toWrite) {
 // written gives it its length.
 void MakeSpares() {
   dosfile::Create(SparesFile, SparesFileFor(SetFilePath));
+  sparesBeside.erase(DirectoryPart(SetFilePath));
   writable = true;
   if (TotalCards >= 0) dosfile::WriteRecordAt(SparesFile, TotalCards, 0);
 }
@@ -125,4 +178,5 @@ void CloseSparesFile() {
 void ResetSpares() {
   CloseSparesFile();
   SparesFile = dosfile::RecordFile{};
+  sparesBeside.clear();
 }

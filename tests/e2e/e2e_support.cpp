@@ -3,6 +3,7 @@
 // of the test's; the parent drains every pipe until the child has ended, so a
 // chatty child cannot block on a full pipe.
 #include "e2e_support.h"
+#include "long_runs.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -228,6 +229,18 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+ShellRun RunShellLine(const std::string& dir, const std::string& line, const std::string& input) {
+  WriteFile(dir + "/.stdin", input);
+  const std::string full = "cd '" + dir + "' && C='" CARDOLOG_BINARY "' && export C && env -u TERM timeout 60 sh -c '" +
+                           line + "' <.stdin >.stdout 2>.stderr";
+  ShellRun run;
+  const int status = std::system(full.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(dir + "/.stdout");
+  run.err = ReadFile(dir + "/.stderr");
+  return run;
 }
 
 }  // namespace e2e

@@ -88,4 +88,12 @@ std::optional<Captured> RunCaptured(const std::vector<std::string>& args, const 
 // The rows of text, one per element, without trailing blanks.
 std::vector<std::string> Lines(const std::string& text);
 
+// A shell line run by sh in dir, CARDOLOG as $C, without TERM, with input on
+// its stdin; bounded by timeout(1), so that a hang fails instead of stalling.
+struct ShellRun {
+  int code = -1;
+  std::string out, err;
+};
+ShellRun RunShellLine(const std::string& dir, const std::string& line, const std::string& input = "");
+
 }  // namespace e2e

@@ -6,10 +6,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,26 +24,6 @@ inline std::string ReadFile(const std::string& path) {
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct Shell {
-  std::string out, err;
-  int code = -1;
-};
-
-// A shell line run in dir ("$C" is the program), with stdin from `input`
-// unless the line says otherwise; bounded by timeout(1), so that a hang
-// fails instead of stalling the run.
-inline Shell Sh(const std::string& dir, const std::string& line, const std::string& input = "") {
-  WriteFile(dir + "/.stdin", input);
-  const std::string full = "cd '" + dir + "' && C='" CARDOLOG_BINARY "' && export C && env -u TERM timeout 60 sh -c '" +
-                           line + "' <.stdin >.stdout 2>.stderr";
-  Shell shell;
-  const int status = std::system(full.c_str());
-  shell.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  shell.out = ReadFile(dir + "/.stdout");
-  shell.err = ReadFile(dir + "/.stderr");
-  return shell;
 }
 
 // The set CARDS: `cards` cards, each held `count` times, for `sets` sets.

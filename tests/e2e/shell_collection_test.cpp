@@ -88,7 +88,7 @@ TEST(ShellStatusOfTheDirectory, JsonReadBackFieldByField) {
   for (std::size_t i = 0; i < 3; ++i) {
     const json_reader::Value& set = (*doc)[i + 1];
     SCOPED_TRACE(expected[i].file);
-    EXPECT_EQ(set.Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "held"}));
+    EXPECT_EQ(set.Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "held", "spares"}));
     EXPECT_EQ(set["file"].text, expected[i].file);
     EXPECT_EQ(set["name"].text, expected[i].name);
     EXPECT_EQ(set["cards"].number, expected[i].cards);
@@ -102,7 +102,7 @@ TEST(ShellStatusOfTheDirectory, JsonReadBackFieldByField) {
   EXPECT_EQ(one.code, 0) << one.err;
   const std::optional<json_reader::Value> object = json_reader::Parse(one.out);
   ASSERT_TRUE(object) << one.out;
-  EXPECT_EQ(object->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "held"}));
+  EXPECT_EQ(object->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "held", "spares"}));
   EXPECT_EQ((*object)["held"].items.size(), 3u);
 }
 

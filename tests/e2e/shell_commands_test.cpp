@@ -62,6 +62,7 @@ TEST(ShellStatus, TheSetAtAGlance) {
               "set file:  T.SET\n"
               "cards:     10\n"
               "sets:      3\n"
+              "spares:    0 copies of 0 cards\n"
               "\n"
               "set      held      of  percent  missing\n"
               "1           8      10    80.0%        2\n"

@@ -23,8 +23,8 @@
 namespace {
 
 using e2e::ReadFile;
-using e2e::Sh;
-using e2e::Shell;
+using e2e::RunShellLine;
+using Shell = e2e::ShellRun;
 using e2e::WriteFile;
 
 constexpr const char* kStrace = "/usr/bin/strace";
@@ -65,7 +65,7 @@ TEST(ShellImport, TheExportReadBackLeavesTheSetByteForByte) {
     e2e::TempDir dir;
     WriteT(dir.path, c.counts);
     const std::string before = ReadFile(dir.path + "/T.SET");
-    const Shell s = Sh(dir.path, "$C export T | $C import T /dev/stdin");
+    const Shell s = RunShellLine(dir.path, "$C export T | $C import T /dev/stdin");
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.out, "0 cards changed\n");
     EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
@@ -76,13 +76,13 @@ TEST(ShellImport, TheExportReadBackLeavesTheSetByteForByte) {
 TEST(ShellImport, AnEditedExportAndCountLinesSetTheCountsTheyName) {
   e2e::TempDir dir;
   WriteT(dir.path);
-  ASSERT_EQ(Sh(dir.path, "$C export T > list.txt").code, 0);
+  ASSERT_EQ(RunShellLine(dir.path, "$C export T > list.txt").code, 0);
   // Card 1 marked in two sets, card 4's marks taken away.
   std::string list = ReadFile(dir.path + "/list.txt");
   list.replace(list.find("\r\n1        "), 20, "\r\n1        X  X     ");
   list.replace(list.find("\r\n4        "), 20, "\r\n4                 ");
   WriteFile(dir.path + "/list.txt", list);
-  const Shell edited = Sh(dir.path, "$C import T list.txt");
+  const Shell edited = RunShellLine(dir.path, "$C import T list.txt");
   EXPECT_EQ(edited.code, 0) << edited.err;
   EXPECT_EQ(edited.out, "2 cards changed:\n  1: 0 -> 2\n  4: 3 -> 0\n");
   std::vector<int> expected = kCounts;
@@ -92,7 +92,7 @@ TEST(ShellImport, AnEditedExportAndCountLinesSetTheCountsTheyName) {
 
   // A spreadsheet's list: a header, every separator; the cards not named keep theirs.
   WriteFile(dir.path + "/sheet.csv", "Card;Count\r\n2;3\r\n\r\n3,0\r\n5 x 2\r\n6 -1\r\n");
-  const Shell sheet = Sh(dir.path, "$C import T sheet.csv");
+  const Shell sheet = RunShellLine(dir.path, "$C import T sheet.csv");
   EXPECT_EQ(sheet.code, 0) << sheet.err;
   EXPECT_EQ(sheet.out, "4 cards changed:\n  2: 1 -> 3\n  3: 2 -> 0\n  5: 3 -> 2\n  6: 1 -> -1\n");
   expected[2] = 3;
@@ -108,7 +108,7 @@ TEST(ShellImport, ARefusedFileNamesEveryBadLineAndChangesNothing) {
   WriteT(dir.path);
   const std::string before = ReadFile(dir.path + "/T.SET");
   WriteFile(dir.path + "/bad.txt", "card count\n1 2\n13 1\n2 40000\n1 3\n7 seven\n8 1\n");
-  const Shell s = Sh(dir.path, "$C import T bad.txt");
+  const Shell s = RunShellLine(dir.path, "$C import T bad.txt");
   EXPECT_EQ(s.code, shell::kRefused);
   EXPECT_EQ(s.out, "");
   EXPECT_EQ(s.err,
@@ -120,12 +120,12 @@ TEST(ShellImport, ARefusedFileNamesEveryBadLineAndChangesNothing) {
   EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
   EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"T.INF", "T.SET", "bad.txt"}));
 
-  const Shell missing = Sh(dir.path, "$C import T nothere.txt");
+  const Shell missing = RunShellLine(dir.path, "$C import T nothere.txt");
   EXPECT_EQ(missing.code, shell::kNoInput);
   EXPECT_EQ(missing.err, "cardolog: cannot read nothere.txt (No such file or directory)\n");
   for (const char* line : {"$C import T", "$C import T a b", "$C import --force T bad.txt"}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(Sh(dir.path, line).code, shell::kUsage);
+    EXPECT_EQ(RunShellLine(dir.path, line).code, shell::kUsage);
   }
   EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
 }
@@ -139,12 +139,12 @@ TEST(ShellImport, ADryRunSaysWhatWouldChangeBesideTheHolderAndARealOneIsRefusedA
   WriteFile(dir.path + "/all.txt", list);
   HeldElsewhere lock(dir.path + "/T.SET");
   ASSERT_TRUE(lock.Held());
-  const Shell dry = Sh(dir.path, "$C import --dry-run T all.txt");
+  const Shell dry = RunShellLine(dir.path, "$C import --dry-run T all.txt");
   EXPECT_EQ(dry.code, 0) << dry.err;
   EXPECT_EQ(dry.out,
             "12 cards would change:\n  1: 0 -> 9\n  2: 1 -> 9\n  3: 2 -> 9\n  4: 3 -> 9\n  5: 3 -> 9\n"
             "  6: 1 -> 9\n  7: 0 -> 9\n  8: 2 -> 9\n  9: 3 -> 9\n  10: 1 -> 9\n  ... and 2 more\n");
-  const Shell busy = Sh(dir.path, "$C import T all.txt");
+  const Shell busy = RunShellLine(dir.path, "$C import T all.txt");
   EXPECT_EQ(busy.code, shell::kSetBusy);
   EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
 }
@@ -155,7 +155,7 @@ TEST(ShellImport, JsonReadBackFieldByField) {
   WriteFile(dir.path + "/two.txt", "12 0\n1 1\n2 1\n");
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "import");
-    const Shell s = Sh(dir.path, dryRun ? "$C import --json --dry-run T two.txt" : "$C import T two.txt --json");
+    const Shell s = RunShellLine(dir.path, dryRun ? "$C import --json --dry-run T two.txt" : "$C import T two.txt --json");
     EXPECT_EQ(s.code, 0) << s.err;
     const std::optional<json_reader::Value> doc = json_reader::Parse(s.out);
     ASSERT_TRUE(doc) << s.out;
@@ -206,7 +206,7 @@ TEST(ShellImport, KilledAtEveryFileOperationTheOldSetOrTheNewOneIsWhole) {
   e2e::TempDir traced;
   WriteT(traced.path);
   WriteFile(traced.path + "/list.txt", list);
-  ASSERT_EQ(Sh(traced.path, run + "-o trace -e trace=%file,%desc" + import).code, 0);
+  ASSERT_EQ(RunShellLine(traced.path, run + "-o trace -e trace=%file,%desc" + import).code, 0);
   ASSERT_EQ(ReadFile(traced.path + "/T.SET"), newSet);
   const std::map<std::string, int> calls = CallsIn(ReadFile(traced.path + "/trace"));
   ASSERT_GT(calls.count("rename") + calls.count("renameat") + calls.count("renameat2"), 0u);
@@ -218,7 +218,7 @@ TEST(ShellImport, KilledAtEveryFileOperationTheOldSetOrTheNewOneIsWhole) {
       e2e::TempDir dir;
       WriteT(dir.path);
       WriteFile(dir.path + "/list.txt", list);
-      Sh(dir.path, run + "-o /dev/null -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) + import);
+      RunShellLine(dir.path, run + "-o /dev/null -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) + import);
       const std::string now = ReadFile(dir.path + "/T.SET");
       ASSERT_TRUE(now == oldSet || now == newSet) << "a set file of " << now.size() << " bytes";
       olds += now == oldSet;

@@ -16,8 +16,8 @@
 namespace {
 
 using e2e::ReadFile;
-using e2e::Sh;
-using e2e::Shell;
+using e2e::RunShellLine;
+using Shell = e2e::ShellRun;
 using e2e::WriteFile;
 
 std::string Records(const std::vector<int>& counts) {
@@ -47,7 +47,7 @@ void WriteCollection(const std::string& dir) {
 TEST(ShellMissingOfTheDirectory, ABlockPerSetInTheSelectorsOrder) {
   e2e::TempDir dir;
   WriteCollection(dir.path);
-  const Shell s = Sh(dir.path, "$C missing");
+  const Shell s = RunShellLine(dir.path, "$C missing");
   EXPECT_EQ(s.code, 0) << s.err;
   EXPECT_EQ(s.out,
             "BAD.SET  cannot be read: Runtime error 2 at open BAD.INF (No such file or directory)\n"
@@ -61,9 +61,9 @@ TEST(ShellMissingOfTheDirectory, ABlockPerSetInTheSelectorsOrder) {
   // With nothing readable the first set's error is the status.
   e2e::TempDir broken;
   WriteFile(broken.path + "/BAD.SET", Records({0, 1}));
-  EXPECT_EQ(Sh(broken.path, "$C missing").code, 2);
+  EXPECT_EQ(RunShellLine(broken.path, "$C missing").code, 2);
   e2e::TempDir empty;
-  const Shell none = Sh(empty.path, "$C missing --json");
+  const Shell none = RunShellLine(empty.path, "$C missing --json");
   EXPECT_EQ(none.code, 0);
   EXPECT_EQ(none.out, "[]\n");
 }
@@ -71,7 +71,7 @@ TEST(ShellMissingOfTheDirectory, ABlockPerSetInTheSelectorsOrder) {
 TEST(ShellMissingOfTheDirectory, JsonArrayReadBackFieldByField) {
   e2e::TempDir dir;
   WriteCollection(dir.path);
-  const Shell s = Sh(dir.path, "$C missing --json");
+  const Shell s = RunShellLine(dir.path, "$C missing --json");
   EXPECT_EQ(s.code, 0) << s.err;
   const std::optional<json_reader::Value> doc = json_reader::Parse(s.out);
   ASSERT_TRUE(doc) << s.out;
@@ -135,18 +135,18 @@ TEST(ShellMatch, PastedWantListsMeetTheSpares) {
   WriteT(dir.path);
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Shell s = Sh(dir.path, "$C match T", c.pasted);
+    const Shell s = RunShellLine(dir.path, "$C match T", c.pasted);
     EXPECT_EQ(s.code, c.code) << s.err;
     EXPECT_EQ(s.out, c.out);
     EXPECT_EQ(s.err, c.err);
   }
   // From a file, the file named in what is said of it.
   WriteFile(dir.path + "/wants.txt", "1\n99\n");
-  const Shell file = Sh(dir.path, "$C match T wants.txt");
+  const Shell file = RunShellLine(dir.path, "$C match T wants.txt");
   EXPECT_EQ(file.out, "1\n");
   EXPECT_EQ(file.err, "cardolog: wants.txt:2: 99 is not in this set (1 to 12), skipped\n");
   // missing's own output, read back: the spares of T that T's own sets lack.
-  EXPECT_EQ(Sh(dir.path, "$C missing | $C match T").out, "\n");
+  EXPECT_EQ(RunShellLine(dir.path, "$C missing | $C match T").out, "\n");
 }
 
 TEST(ShellMatch, TheirSparesFillTheSetsThatLackThem) {
@@ -162,22 +162,22 @@ TEST(ShellMatch, TheirSparesFillTheSetsThatLackThem) {
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(dir.path + "/have.txt", c.pasted);
-    const Shell s = Sh(dir.path, "$C match T --have have.txt");
+    const Shell s = RunShellLine(dir.path, "$C match T --have have.txt");
     EXPECT_EQ(s.code, c.code) << s.err;
     EXPECT_EQ(s.out, c.out);
     EXPECT_EQ(s.err, c.err);
   }
   for (const char* line : {"$C match", "$C match T --have", "$C match T a b", "$C match T a --have b"}) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(Sh(dir.path, line).code, shell::kUsage);
+    EXPECT_EQ(RunShellLine(dir.path, line).code, shell::kUsage);
   }
-  EXPECT_EQ(Sh(dir.path, "$C match T --have nothere").code, shell::kNoInput);
+  EXPECT_EQ(RunShellLine(dir.path, "$C match T --have nothere").code, shell::kNoInput);
 }
 
 TEST(ShellMatch, JsonReadBackFieldByField) {
   e2e::TempDir dir;
   WriteT(dir.path);
-  const Shell met = Sh(dir.path, "$C match --json T", "set 1: 6-7\nset 2: 6-7, 12\n");
+  const Shell met = RunShellLine(dir.path, "$C match --json T", "set 1: 6-7\nset 2: 6-7, 12\n");
   EXPECT_EQ(met.code, 0) << met.err;
   const std::optional<json_reader::Value> doc = json_reader::Parse(met.out);
   ASSERT_TRUE(doc) << met.out;
@@ -193,7 +193,7 @@ TEST(ShellMatch, JsonReadBackFieldByField) {
   }
 
   WriteFile(dir.path + "/have.txt", "4, 5 x2, 8-10\n");
-  const Shell fills = Sh(dir.path, "$C match T --json --have have.txt");
+  const Shell fills = RunShellLine(dir.path, "$C match T --json --have have.txt");
   EXPECT_EQ(fills.code, 0) << fills.err;
   const std::optional<json_reader::Value> have = json_reader::Parse(fills.out);
   ASSERT_TRUE(have) << fills.out;

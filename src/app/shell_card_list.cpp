@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// Unlike the screens, which take what ParseNumber makes of any typed line, a
+// script's line that is not entirely a number or a range is refused rather
+// than taken as card 0.
+#include "app/shell_card_list.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/shell_contract.h"
+#include "cards/filing.h"
+#include "platform/printable.h"
+#include "platform/standard_streams.h"
+#include "setfiles/open_set.h"
+#include "system/card_ranges.h"
+#include "system/parse_number.h"
+
+namespace shell {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Record 0 is no card: the reports list cards 1 to TotalCards.
+bool IsCard(int32_t number) { return number >= 1 && IsCardOfSet(number); }
+
+// A range is taken card by card only when every card of it is in the set.
+bool TakeRange(const CardAction& action, std::string_view typed, const CardRange& range) {
+  if (range.first > range.last) {
+    VerdictLine(typed, "refused: the first card is above the last");
+    return false;
+  }
+  if (!IsCard(range.first) || !IsCard(range.last)) {
+    VerdictLine(typed, "refused: reaches outside this set");
+    return false;
+  }
+  bool taken = true;
+  for (int32_t card = range.first; card <= range.last; ++card) taken = action(std::to_string(card), card) && taken;
+  return taken;
+}
+
+// One typed number or range: its verdict lines; false when it was refused.
+bool TakeOne(const CardAction& action, const std::string& typed) {
+  const std::string_view text = Trimmed(typed);
+  if (const std::optional<CardRange> range = ParseCardRange(text)) return TakeRange(action, typed, *range);
+  const int32_t number = ParseNumber(text);
+  if (text.empty() || ParseError != 0) {
+    VerdictLine(typed, "refused: not a number");
+    return false;
+  }
+  if (!IsCard(number)) {
+    VerdictLine(typed, "refused: not a card of this set");
+    return false;
+  }
+  return action(typed, number);
+}
+
+bool EndsTheList(const std::string& line) {
+  const std::string_view text = Trimmed(line);
+  return text == "X" || text == "x";
+}
+
+// What was written reaches the disk, and the verdicts their reader, before
+// the command waits for more: a burst typed ahead costs one sync.
+void BeforeWaiting() {
+  FlushSetFile();
+  FlushOut();
+}
+
+}  // namespace
+
+void VerdictLine(std::string_view typed, const std::string& verdict) {
+  std::string line = printable::Escaped(typed);
+  if (line.size() < 8) line.append(8 - line.size(), ' ');
+  Out(line + "  " + verdict + "\n");
+}
+
+int ForEachListedCard(const std::vector<std::string>& words, const CardAction& action) {
+  bool allTaken = true;
+  if (!words.empty()) {
+    // Each word is a number: an X among them is refused like any other word.
+    for (const std::string& word : words) allTaken = TakeOne(action, word) && allTaken;
+  } else {
+    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
+      if (Trimmed(line).empty()) continue;
+      if (EndsTheList(line)) break;
+      allTaken = TakeOne(action, line) && allTaken;
+    }
+  }
+  FlushSetFile();  // on the disk before the command ends
+  if (!standard_streams::InputFailureReason().empty()) {
+    std::fprintf(stderr, "cardolog: cannot read standard input (%s)\n",
+                 standard_streams::InputFailureReason().c_str());
+    return kOutputFailed;
+  }
+  return allTaken ? kDone : kRefused;
+}
+
+}  // namespace shell
