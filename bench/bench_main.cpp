@@ -18,6 +18,7 @@
 #include "shell_commands_bench.h"
 #include "signal_bench.h"
 #include "spine_bench.h"
+#include "trade_bench.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ constexpr Section kSections[] = {
     {"shell-commands", ShellCommandsBench},
     {"status-directory", StatusDirectoryBench},
     {"missing", MissingBench},
+    {"spares", SparesBench},
+    {"match", MatchBench},
+    {"missing-directory", MissingDirectoryBench},
+    {"import", ImportBench},
 };
 
 // The section's exit status: 0 when it took its figures.

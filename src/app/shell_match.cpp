@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,26 +34,27 @@ struct Named {
   bool allRead = true;
 };
 
-Named CardsNamed(const WantList& list, const std::string& source) {
+Named CardsNamed(std::string_view text, const std::string& source) {
   const int32_t cards = std::max<int32_t>(TotalCards, 0);
   Named named;
   named.copies.assign(static_cast<std::size_t>(cards) + 1, 0);
   std::vector<std::pair<int, std::string>> told;  // by line, said at the end in the list's order
   const auto tell = [&](int line, const std::string& what) { told.emplace_back(line, what); };
-  for (const UnreadWord& word : list.unread) tell(word.line, "'" + printable::Escaped(word.word) + "': " + word.reason);
-  for (const WantedCards& wanted : list.cards) {
+  const std::vector<UnreadWord> unread = ReadWantList(text, [&](const WantedCards& wanted) {
     const int32_t first = std::max(wanted.range.first, 1), last = std::min(wanted.range.last, cards);
+    const int32_t each = std::min(wanted.copies, 1 << 20);
     for (int32_t card = first; card <= last; ++card) {
       int32_t& copies = named.copies[static_cast<std::size_t>(card)];
-      copies = std::min<int32_t>(copies + std::min(wanted.copies, 1 << 20), 1 << 30);
+      copies = std::min<int32_t>(copies + each, 1 << 30);
     }
-    if (first <= wanted.range.first && last >= wanted.range.last) continue;
+    if (first <= wanted.range.first && last >= wanted.range.last) return;
     std::vector<CardRange> outside;
     if (wanted.range.first < 1) outside.push_back({wanted.range.first, std::min(wanted.range.last, 0)});
     if (wanted.range.last > cards) outside.push_back({std::max(wanted.range.first, cards + 1), wanted.range.last});
     tell(wanted.line, RangesText(outside) + (outside.size() == 1 && outside[0].first == outside[0].last ? " is" : " are") +
                           " not in this set (1 to " + std::to_string(cards) + ")");
-  }
+  });
+  for (const UnreadWord& word : unread) tell(word.line, "'" + printable::Escaped(word.word) + "': " + word.reason);
   std::stable_sort(told.begin(), told.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [line, what] : told)
     std::fprintf(stderr, "cardolog: %s:%d: %s, skipped\n", source.c_str(), line, what.c_str());
@@ -128,7 +130,7 @@ int Match(const std::vector<std::string>& given) {
     std::fprintf(stderr, "cardolog: cannot read %s (%s)\n", source.c_str(), why.c_str());
     return kNoInput;
   }
-  const Named named = CardsNamed(ReadWantList(text), source);
+  const Named named = CardsNamed(text, source);
   Out(haves ? SetsFilled(named, json) : SparesMet(named, json));
   return named.allRead ? kDone : kRefused;
 }

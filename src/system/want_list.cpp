@@ -5,13 +5,12 @@
 // but is none is reported, and the rest of the line still read.
 #include "system/want_list.h"
 
+#include <functional>
 #include <optional>
 
 #include "system/parse_number.h"
 
 namespace {
-
-constexpr std::string_view kSeparators = " \t,;#";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsANumber(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '$'; }
@@ -24,17 +23,28 @@ bool IsLabelWord(std::string_view word) {
   return true;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '#' || c == '\t' || c == ';'; }
+
+void Words(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
   std::size_t at = 0;
-  while ((at = line.find_first_not_of(kSeparators, at)) != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kSeparators, at);
-    words.push_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    at = end == std::string_view::npos ? line.size() : end;
+  while (at < line.size()) {
+    while (at < line.size() && IsSeparator(line[at])) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !IsSeparator(line[at])) ++at;
+    if (at > start) words.push_back(line.substr(start, at - start));
   }
   // A list written as a sentence ends with a full stop.
   if (!words.empty() && words.back().size() > 1 && words.back().ends_with('.')) words.back().remove_suffix(1);
-  return words;
+}
+
+// Up to 9 decimal digits from text[at] on: the value, at moved past them; -1
+// for none. The common word of a list ("12", "12-15") needs no more.
+int32_t Digits(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  int32_t value = 0;
+  while (at < text.size() && at - start < 9 && IsDigit(text[at])) value = value * 10 + (text[at++] - '0');
+  return at > start ? value : -1;
 }
 
 std::optional<int32_t> Number(std::string_view word) {
@@ -51,35 +61,41 @@ std::optional<int32_t> Copies(std::string_view word) {
   return n;
 }
 
-// Dashes a word processor makes of "-": the en dash and the em dash.
-std::string PlainDashes(std::string_view line) {
-  std::string plain(line);
+// The line with the dashes a word processor makes of "-" (the en dash, the
+// em dash) made plain, into `plain`.
+void PlainDashes(std::string_view line, std::string& plain) {
+  plain.assign(line);
+  if (line.find('\xE2') == std::string_view::npos) return;
   for (const std::string_view dash : {std::string_view("\xE2\x80\x93"), std::string_view("\xE2\x80\x94")})
     for (std::size_t at; (at = plain.find(dash)) != std::string::npos;) plain.replace(at, dash.size(), "-");
-  return plain;
 }
 
 struct LineReader {
-  WantList& list;
+  const std::function<void(const WantedCards&)>& take;
+  std::vector<UnreadWord>& unread;
   int line;
-  std::vector<std::string_view> words;
+  const std::vector<std::string_view>& words;
   std::size_t next = 0;
   bool numbersSeen = false;
+  // The line's last cards, held back for a count or a "- LAST" after them.
+  std::optional<WantedCards> pending;
 
-  // The line's last cards, still without copies of their own.
-  bool LastWithoutCopies() const {
-    return numbersSeen && !list.cards.empty() && list.cards.back().line == line && list.cards.back().copies == 1;
-  }
-  bool SingleCardLast() const {
-    return LastWithoutCopies() && list.cards.back().range.first == list.cards.back().range.last;
+  bool LastWithoutCopies() const { return pending && pending->copies == 1; }
+  bool SingleCardLast() const { return LastWithoutCopies() && pending->range.first == pending->range.last; }
+
+  void Flush() {
+    if (pending) take(*pending);
+    pending.reset();
   }
 
   void Add(std::string_view word, CardRange range) {
+    numbersSeen = true;
+    Flush();
     if (range.first > range.last) {
-      list.unread.push_back({line, std::string(word), "the first card is above the last"});
+      unread.push_back({line, std::string(word), "the first card is above the last"});
       return;
     }
-    list.cards.push_back({line, range, 1});
+    pending = WantedCards{line, range, 1};
   }
 
   // False once the rest of the line is not a list.
@@ -95,21 +111,32 @@ struct LineReader {
       }
       if (!StartsANumber(word[0]) || word == "-") return IsLabelWord(word);
     }
+    // The plain forms first, without the general parse.
+    std::size_t at = 0;
+    if (const int32_t first = Digits(word, at); first >= 0) {
+      if (at == word.size()) {
+        Add(word, {first, first});
+        return true;
+      }
+      std::size_t end = at + 1;
+      const int32_t last = word[at] == '-' ? Digits(word, end) : -1;
+      if (last >= 0 && end == word.size()) {
+        Add(word, {first, last});
+        return true;
+      }
+    }
     if (const std::optional<int32_t> card = Number(word)) {
-      numbersSeen = true;
       Add(word, {*card, *card});
       return true;
     }
     if (const std::optional<CardRange> range = ParseCardRange(word)) {
-      numbersSeen = true;
       Add(word, *range);
       return true;
     }
     // "1 - 6": a range written with blanks.
     if (word == "-" && SingleCardLast() && Number(peek)) {
-      const int32_t last = *Number(peek);
-      const CardRange range{list.cards.back().range.first, last};
-      list.cards.pop_back();
+      const CardRange range{pending->range.first, *Number(peek)};
+      pending.reset();
       Add(std::string(words[next - 2]) + " - " + std::string(peek), range);
       ++next;
       return true;
@@ -121,41 +148,42 @@ struct LineReader {
       ++next;
     }
     if (copies && LastWithoutCopies()) {
-      list.cards.back().copies = *copies;
+      pending->copies = *copies;
       return true;
     }
     if (const std::size_t x = word.find_first_of("xX"); x != std::string_view::npos && IsDigit(word[0])) {
       const std::optional<int32_t> card = Number(word.substr(0, x));
       const std::optional<int32_t> n = Copies(word.substr(x));
       if (card && n) {
-        numbersSeen = true;
-        list.cards.push_back({line, {*card, *card}, *n});
+        Add(word, {*card, *card});
+        pending->copies = *n;
         return true;
       }
     }
     if (!StartsANumber(word[0])) return false;  // text after the numbers
-    list.unread.push_back({line, std::string(word), "not a number"});
+    unread.push_back({line, std::string(word), "not a number"});
     return true;
   }
 };
 
 }  // namespace
 
-WantList ReadWantList(std::string_view text) {
-  WantList list;
+std::vector<UnreadWord> ReadWantList(std::string_view text, const std::function<void(const WantedCards&)>& take) {
+  std::vector<UnreadWord> unread;
   int line = 0;
+  std::string plain;
+  std::vector<std::string_view> words;
   while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    const std::string plain = PlainDashes(text.substr(0, end));
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    PlainDashes(text.substr(0, end), plain);
     ++line;
-    if (end == std::string_view::npos) {
-      text = {};
-    } else {
-      text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
-    }
-    LineReader reader{list, line, Words(plain)};
+    text.remove_prefix(end == text.size() ? end : end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+    Words(plain, words);
+    LineReader reader{take, unread, line, words, 0, false, std::nullopt};
     while (reader.next < reader.words.size() && reader.Word()) {
     }
+    reader.Flush();
   }
-  return list;
+  return unread;
 }

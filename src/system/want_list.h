@@ -9,6 +9,7 @@
 // that starts as a number but is none ("12a", "1-") is reported.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,6 @@ struct UnreadWord {
   std::string reason;
 };
 
-struct WantList {
-  std::vector<WantedCards> cards;  // in the list's order, as written
-  std::vector<UnreadWord> unread;
-};
-
-WantList ReadWantList(std::string_view text);
+// take() hears of the list's cards in its order, as written (a pass over a
+// long list keeps none of them); the words not read are returned.
+std::vector<UnreadWord> ReadWantList(std::string_view text, const std::function<void(const WantedCards&)>& take);

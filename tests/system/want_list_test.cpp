@@ -4,20 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // "1:2-4 1:7x2 | 3:'12a' not a number": each range with its line (and its
 // copies), then each word not read.
-std::string Shown(const WantList& list) {
+std::string Shown(std::string_view pasted) {
   std::string text;
-  for (const WantedCards& c : list.cards) {
+  const std::vector<UnreadWord> unread = ReadWantList(pasted, [&](const WantedCards& c) {
     if (!text.empty()) text += ' ';
     text += std::to_string(c.line) + ":" + std::to_string(c.range.first);
     if (c.range.last != c.range.first) text += "-" + std::to_string(c.range.last);
     if (c.copies != 1) text += "x" + std::to_string(c.copies);
-  }
-  for (const UnreadWord& w : list.unread)
+  });
+  for (const UnreadWord& w : unread)
     text += " | " + std::to_string(w.line) + ":'" + w.word + "' " + w.reason;
   return text;
 }
@@ -30,7 +32,7 @@ struct PasteCase {
 
 class ReadWantListTest : public ::testing::TestWithParam<PasteCase> {};
 
-TEST_P(ReadWantListTest, ReadsThePastedForm) { EXPECT_EQ(Shown(ReadWantList(GetParam().text)), GetParam().read); }
+TEST_P(ReadWantListTest, ReadsThePastedForm) { EXPECT_EQ(Shown(GetParam().text), GetParam().read); }
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, ReadWantListTest,
