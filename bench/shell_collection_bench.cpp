@@ -34,13 +34,9 @@ void WriteSet(const std::string& path, const std::vector<int16_t>& records, cons
   std::ofstream(path + ".INF", std::ios::binary) << info;
 }
 
-}  // namespace
-
-bool StatusDirectoryBench() {
-  bench::WorkDir work;
-  const std::string dir = work.path + "/sets";
-  if (work.path.empty() || mkdir(dir.c_str(), 0755) != 0) return false;
-  std::mt19937 random(1986);
+// 1000 sets of 792 cards for 3 sets, random counts 0 to 3, in dir.
+void WriteThousandSets(const std::string& dir, unsigned seed) {
+  std::mt19937 random(seed);
   for (int set = 0; set < 1000; ++set) {
     std::vector<int16_t> records(793, 0);
     for (std::size_t card = 1; card < records.size(); ++card) records[card] = static_cast<int16_t>(random() % 4);
@@ -48,10 +44,31 @@ bool StatusDirectoryBench() {
     std::snprintf(name, sizeof name, "/SET%04d", set);
     WriteSet(dir + name, records, "Topps " + std::to_string(1950 + set % 70) + "\r\n3\r\n");
   }
+}
+
+}  // namespace
+
+bool StatusDirectoryBench() {
+  bench::WorkDir work;
+  const std::string dir = work.path + "/sets";
+  if (work.path.empty() || mkdir(dir.c_str(), 0755) != 0) return false;
+  WriteThousandSets(dir, 1986);
   Medians status;
   const bool same = Compare("status of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "status"},
                             {CARDOLOG_BARE_COLLECTION, "status"}, dir, 2.0, status);
   bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"status", status}});
+  return same;
+}
+
+bool MissingDirectoryBench() {
+  bench::WorkDir work;
+  const std::string dir = work.path + "/sets";
+  if (work.path.empty() || mkdir(dir.c_str(), 0755) != 0) return false;
+  WriteThousandSets(dir, 1991);
+  Medians missing;
+  const bool same = Compare("missing of a directory of 1000 sets of 792 cards for 3 sets", {CARDOLOG_BINARY, "missing"},
+                            {CARDOLOG_BARE_COLLECTION, "missing"}, dir, 1.5, missing);
+  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"missing of the directory", missing}});
   return same;
 }
 

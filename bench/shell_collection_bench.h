@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// `cardolog status` of a whole directory and `cardolog missing` of the
+// `cardolog status` and `cardolog missing` of a whole directory, `missing` of the
 // largest set, as whole processes, beside a plain C program doing the same.
 #pragma once
 
 // False when the figures could not be taken.
 bool StatusDirectoryBench();
 bool MissingBench();
+bool MissingDirectoryBench();

@@ -82,27 +82,6 @@ bool MatchBench() {
   return same;
 }
 
-bool MissingDirectoryBench() {
-  bench::WorkDir work;
-  std::string dir;
-  if (!MakeDir(work, dir)) return false;
-  std::mt19937 random(1991);
-  for (int set = 0; set < 1000; ++set) {
-    std::vector<int16_t> records(793, 0);
-    for (std::size_t card = 1; card < records.size(); ++card) records[card] = static_cast<int16_t>(random() % 4);
-    char name[32];
-    std::snprintf(name, sizeof name, "/SET%04d", set);
-    WriteRecords(dir + name + ".SET", records);
-    std::ofstream(dir + name + ".INF", std::ios::binary) << "Topps " << 1950 + set % 70 << "\r\n3\r\n";
-  }
-  bench::Medians missing;
-  const bool same = bench::Compare("missing of a directory of 1000 sets of 792 cards for 3 sets",
-                                   {CARDOLOG_BINARY, "missing"}, {CARDOLOG_BARE_COLLECTION, "missing"}, dir, 1.5,
-                                   missing);
-  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"missing of the directory", missing}});
-  return same;
-}
-
 bool ImportBench() {
   bench::WorkDir work;
   std::string dir;
