@@ -234,7 +234,8 @@ static int MissingOfDirectory(void) {
   return 0;
 }
 
-// Each card's spares: its discards and its copies beyond the sets.
+// Each card's spares: the discards of SET.SPR (a missing file has none)
+// and its copies beyond the sets.
 static int* Spares(const Set* s, const char* setFile) {
   char path[300];
   snprintf(path, sizeof path, "%.*s.SPR", (int)(strlen(setFile) - 4), setFile);

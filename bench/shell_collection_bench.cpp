@@ -89,3 +89,25 @@ bool MissingBench() {
   bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"missing of set #50", one}, {"missing of all sets", all}});
   return same;
 }
+
+bool SparesBench() {
+  bench::WorkDir work;
+  const std::string dir = work.path + "/sets";
+  if (work.path.empty() || mkdir(dir.c_str(), 0755) != 0) return false;
+  std::mt19937 random(1988);
+  // A 32767-card set for 3 sets, every count 0 to 5 (some beyond the sets),
+  // and a spares file with discards on a third of the cards.
+  std::vector<int16_t> counts(32768, 0), discards(32768, 0);
+  for (std::size_t card = 1; card < counts.size(); ++card) {
+    counts[card] = static_cast<int16_t>(random() % 6);
+    if (random() % 3 == 0) discards[card] = static_cast<int16_t>(random() % 3);
+  }
+  WriteSet(dir + "/BIG", counts, "Big\r\n3\r\n");
+  std::ofstream(dir + "/BIG.SPR", std::ios::binary)
+      .write(reinterpret_cast<const char*>(discards.data()), static_cast<std::streamsize>(discards.size() * 2));
+  Medians spares;
+  const bool same = Compare("spares of a 32767-card set for 3 sets", {CARDOLOG_BINARY, "spares", "BIG"},
+                            {CARDOLOG_BARE_COLLECTION, "spares", "BIG.SET"}, dir, 1.5, spares);
+  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"spares", spares}});
+  return same;
+}

@@ -48,17 +48,6 @@ bool MakeDir(const bench::WorkDir& work, std::string& dir) {
 
 }  // namespace
 
-bool SparesBench() {
-  bench::WorkDir work;
-  std::string dir;
-  if (!MakeDir(work, dir) || !WriteBigSet(dir, 1988)) return false;
-  bench::Medians spares;
-  const bool same = bench::Compare("spares of a 32767-card set for 99 sets", {CARDOLOG_BINARY, "spares", "BIG"},
-                                   {CARDOLOG_BARE_COLLECTION, "spares", "BIG.SET"}, dir, 1.5, spares);
-  bench::StartUp(CARDOLOG_BARE_COLLECTION, dir, {{"spares", spares}});
-  return same;
-}
-
 bool MatchBench() {
   bench::WorkDir work;
   std::string dir;

@@ -78,14 +78,14 @@ _cardolog() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W "-C -h --help -V --version" -- "$cur"))
     else
-      COMPREPLY=($(compgen -W "status add print export missing create import match" -- "$cur"))
+      COMPREPLY=($(compgen -W "status add print export missing create spares give remove import match" -- "$cur"))
     fi
     return
   fi
   local options="--help"
   case $command in
-    status | missing) options="--json --help" ;;
-    add) options="--dry-run --help" ;;
+    status | missing | spares) options="--json --help" ;;
+    add | give | remove) options="--dry-run --help" ;;
     create) options="--replace --help" ;;
     import) options="--dry-run --json --help" ;;
     match) options="--json --have --help" ;;
@@ -102,7 +102,7 @@ _cardolog() {
     return
   fi
   case $command:$operand in
-    status:0 | add:0 | export:0 | missing:0 | import:0 | match:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
+    status:0 | add:0 | export:0 | missing:0 | spares:0 | give:0 | remove:0 | import:0 | match:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
     print:0) COMPREPLY=($(compgen -W "inventory missing" -- "$cur")) ;;
   esac
 }

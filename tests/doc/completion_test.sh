@@ -35,7 +35,7 @@ check() {
   fi
 }
 
-check "cardolog " "add|create|export|import|match|missing|print|status"
+check "cardolog " "add|create|export|give|import|match|missing|print|remove|spares|status"
 check "cardolog mi" "missing"
 check "cardolog -" "--help|--version|-C|-V|-h"
 check "cardolog status --" "--help|--json"
@@ -50,6 +50,10 @@ check "cardolog add TOPPS.SET " ""
 check "cardolog print " "inventory|missing"
 check "cardolog print missing " "Fleer.set|TOPPS.SET"
 check "cardolog missing --json " "Fleer.set|TOPPS.SET"
+check "cardolog spares --" "--help|--json"
+check "cardolog give --" "--dry-run|--help"
+check "cardolog remove --dry-run " "Fleer.set|TOPPS.SET"
+check "cardolog spares TOPPS.SET " ""
 check "cardolog create " ""
 check "cardolog import --" "--dry-run|--help|--json"
 check "cardolog match --" "--have|--help|--json"

@@ -3,12 +3,20 @@
 // remove with their verdicts, refusals and exit statuses, the spares in the
 // status, and --json read back by a strict reader.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "eventually.h"
 #include "held_elsewhere.h"
 #include "json_reader.h"
 #include "long_runs.h"
@@ -219,5 +227,118 @@ TEST(ShellSpares, TheSetsOwnSparesFileInAnySpellingAndLength) {
   ASSERT_EQ(RunShellLine(dir.path, "$C add U 3").code, 0);
   EXPECT_EQ(ReadFile(dir.path + "/U.SPR"), Records({0, 0, 2, 1}));
 }
+
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// The spares file's writes and syncs in a trace, and the reads of standard
+// input that waited while it held a write not yet synced.
+struct SparesTrace {
+  int writes = 0;
+  int syncs = 0;
+  std::vector<std::string> unsyncedWaits;
+};
+
+SparesTrace ReadSparesTrace(const std::string& path) {
+  SparesTrace trace;
+  std::ifstream in(path);
+  bool dirty = false, ready = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool onSpares = line.find("/P.SPR>") != std::string::npos;
+    if (onSpares && line.find("pwrite64(") != std::string::npos) {
+      ++trace.writes;
+      dirty = true;
+    } else if (onSpares && line.find("fdatasync(") != std::string::npos) {
+      ++trace.syncs;
+      dirty = false;
+    } else if (line.find("poll([{fd=0") != std::string::npos) {
+      ready = line.find("= 1") != std::string::npos;
+    } else if (line.find("read(0") != std::string::npos) {
+      if (dirty && !ready) trace.unsyncedWaits.push_back(line);
+      ready = false;
+    }
+  }
+  return trace;
+}
+
+struct BurstCase {
+  const char* name;
+  std::vector<std::string> args;  // after the program's name
+  std::vector<std::string> bursts;
+  int writes;  // of the spares file: its making writes its last record too
+  int syncs;
+  std::vector<int> spares;  // the spares file after
+};
+
+class SparesSyncedBeforeEachWait : public ::testing::TestWithParam<BurstCase> {};
+
+// A slow pipe: what came in one burst is written through and the spares
+// file synced once, before the command waits for the next.
+TEST_P(SparesSyncedBeforeEachWait, OneSyncPerBurst) {
+  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  const BurstCase& c = GetParam();
+  e2e::TempDir dir;
+  WriteFile(dir.path + "/P.SET", Records({0, 1, 1, 1, 1, 0}));
+  WriteFile(dir.path + "/P.INF", "Pile\r\n1\r\n");
+  if (c.args.front() == "give") WriteFile(dir.path + "/P.SPR", Records({0, 2, 2, 2, 0, 0}));
+  const std::string fifo = dir.path + "/numbers", trace = dir.path + "/trace", out = dir.path + "/out";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(fifo.c_str(), O_RDONLY);
+    const int verdicts = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(verdicts, 1);
+    if (chdir(dir.path.c_str()) != 0) _exit(127);
+    std::vector<const char*> argv = {kStrace, "-f", "-y", "-o", trace.c_str(), "-e",
+                                     "trace=read,pwrite64,fdatasync,poll", CARDOLOG_BINARY};
+    for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    execv(kStrace, const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  const int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  // The program waits on its standard input, the fifo, once it has read all
+  // that came: every verdict of it is out by then.
+  const auto waitsOnTheFifo = [&] {
+    for (const auto& task : std::filesystem::directory_iterator("/proc")) {
+      std::error_code error;
+      if (!std::filesystem::equivalent(std::filesystem::read_symlink(task.path() / "exe", error), CARDOLOG_BINARY,
+                                       error))
+        continue;
+      if (!std::filesystem::equivalent(task.path() / "cwd", dir.path, error)) continue;
+      std::ifstream syscall(task.path() / "syscall");
+      std::string number, fd;
+      syscall >> number >> fd;
+      return number == "0" && fd == "0x0";
+    }
+    return false;
+  };
+  std::size_t lines = 0;
+  for (const std::string& burst : c.bursts) {
+    ASSERT_EQ(write(writer, burst.data(), burst.size()), static_cast<ssize_t>(burst.size()));
+    lines += static_cast<std::size_t>(std::count(burst.begin(), burst.end(), '\n'));
+    ASSERT_TRUE(eventually::Holds([&] { return e2e::Lines(ReadFile(out)).size() >= lines && waitsOnTheFifo(); }))
+        << "burst " << burst;
+  }
+  close(writer);
+  int status = 0;
+  const bool ended = eventually::Holds([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) kill(pid, SIGKILL);
+  ASSERT_TRUE(ended);
+  const SparesTrace t = ReadSparesTrace(trace);
+  EXPECT_EQ(t.writes, c.writes);
+  EXPECT_EQ(t.syncs, c.syncs) << "one sync per burst";
+  EXPECT_TRUE(t.unsyncedWaits.empty()) << t.unsyncedWaits.front();
+  EXPECT_EQ(ReadFile(dir.path + "/P.SPR"), Records(c.spares));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SparesSyncedBeforeEachWait,
+    ::testing::Values(BurstCase{"AddDiscards", {"add", "P"}, {"1\n2\n", "1\n5\n", "3\n3\n4\n"}, 7, 3,
+                                {0, 2, 1, 2, 1, 0}},
+                      BurstCase{"Give", {"give", "P"}, {"1\n2\n", "1\n5\n", "3\n3\n4\n"}, 5, 3,
+                                {0, 0, 1, 0, 0, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
