@@ -86,7 +86,8 @@ int Import(const std::vector<std::string>& given) {
     if (record != entry.count) changes.push_back({entry.card, record, entry.count});
     record = entry.count;
   }
-  std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.card < b.card; });
+  const auto byCard = [](const Change& a, const Change& b) { return a.card < b.card; };
+  if (!std::is_sorted(changes.begin(), changes.end(), byCard)) std::sort(changes.begin(), changes.end(), byCard);
   // An unchanged set keeps its file as it was, to the byte.
   if (!dryRun && !changes.empty()) RewriteSetFile(records);
   Out(json ? Json(changes, dryRun) : Text(changes, dryRun));

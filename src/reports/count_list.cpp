@@ -4,19 +4,21 @@
 // another shape is refused rather than guessed at.
 #include "reports/count_list.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "reports/export_card_list.h"
 #include "system/parse_number.h"
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  std::size_t first = 0, end = text.size();
+  while (first < end && IsBlank(text[first])) ++first;
+  while (end > first && IsBlank(text[end - 1])) --end;
+  return text.substr(first, end - first);
 }
 
 bool HasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
@@ -25,7 +27,7 @@ struct Reader {
   int32_t totalCards;
   int sets;
   CountList list;
-  std::unordered_map<int32_t, int> lineOfCard;  // where each card was given
+  std::vector<int> lineOfCard;  // where each card was given, by card; 0: not yet
   int line = 0;
 
   void Refuse(std::string reason) { list.refused.push_back({line, std::move(reason)}); }
@@ -41,11 +43,12 @@ struct Reader {
       Refuse("card " + std::to_string(card) + " is not a card of this set (1 to " + std::to_string(totalCards) + ")");
       return 0;
     }
-    const auto [at, fresh] = lineOfCard.try_emplace(card, line);
-    if (!fresh) {
-      Refuse("card " + std::to_string(card) + " is given twice (first on line " + std::to_string(at->second) + ")");
+    int& given = lineOfCard[static_cast<std::size_t>(card)];
+    if (given != 0) {
+      Refuse("card " + std::to_string(card) + " is given twice (first on line " + std::to_string(given) + ")");
       return 0;
     }
+    given = line;
     return card;
   }
 
@@ -83,8 +86,11 @@ struct Reader {
 
   // "12 3", "12,3", "12;3", "12 x 3", blanks allowed around the separator.
   void CountLine(std::string_view text) {
-    const std::size_t end = text.find_first_of(" \t,;xX");
-    if (end == std::string_view::npos) return Refuse("not CARD COUNT: no count");
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',' && text[end] != ';' && text[end] != 'x' &&
+           text[end] != 'X')
+      ++end;
+    if (end == text.size()) return Refuse("not CARD COUNT: no count");
     const std::string_view cardText = text.substr(0, end);
     std::string_view rest = Trimmed(text.substr(end));
     if (!rest.empty() && (rest[0] == ',' || rest[0] == ';' || rest[0] == 'x' || rest[0] == 'X'))
@@ -104,7 +110,7 @@ struct Reader {
 
 CountList ReadCountList(std::string_view text, int32_t totalCards, int sets) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's byte order mark
-  Reader reader{totalCards, sets, {}, {}, 0};
+  Reader reader{totalCards, sets, {}, std::vector<int>(static_cast<std::size_t>(std::max<int32_t>(totalCards, 0)) + 1), 0};
   const bool exported = text.starts_with("; CARDOLOG v");
   bool headerPossible = true;
   while (!text.empty()) {

@@ -73,9 +73,12 @@ TEST(ShellImport, TheExportReadBackLeavesTheSetByteForByte) {
   }
 }
 
+// The trade box is another box: its discards stay as they were.
 TEST(ShellImport, AnEditedExportAndCountLinesSetTheCountsTheyName) {
   e2e::TempDir dir;
   WriteT(dir.path);
+  const std::string discards = Records({0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1});
+  WriteFile(dir.path + "/T.SPR", discards);
   ASSERT_EQ(RunShellLine(dir.path, "$C export T > list.txt").code, 0);
   // Card 1 marked in two sets, card 4's marks taken away.
   std::string list = ReadFile(dir.path + "/list.txt");
@@ -100,7 +103,8 @@ TEST(ShellImport, AnEditedExportAndCountLinesSetTheCountsTheyName) {
   expected[5] = 2;
   expected[6] = -1;
   EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), expected);
-  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"T.INF", "T.SET", "list.txt", "sheet.csv"}));
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"T.INF", "T.SET", "T.SPR", "list.txt", "sheet.csv"}));
+  EXPECT_EQ(ReadFile(dir.path + "/T.SPR"), discards);
 }
 
 TEST(ShellImport, ARefusedFileNamesEveryBadLineAndChangesNothing) {
