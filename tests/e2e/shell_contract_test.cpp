@@ -242,6 +242,7 @@ TEST(ShellHelp, EachCommandAnswersForItself) {
       {"$C add --dry-run T --help", "usage: cardolog add [--dry-run] SET [NUMBER...]\n\n"},
       {"$C missing T 1 --help", "usage: cardolog missing [--json] [SET [K]]\n\n"},
       {"$C import --help T list", "usage: cardolog import [--dry-run] [--json] SET FILE\n\n"},
+      {"$C match T --have list -h", "usage: cardolog match [--json] SET [FILE | --have FILE]\n\n"},
       {"$C create -h T 10 1 Name", "usage: cardolog create [--replace] NAME CARDS SETS FULLNAME\n\n"},
       {"$C print missing T -h", "usage: cardolog print inventory|missing SET\n\n"},
       {"$C export --help T", "usage: cardolog export SET\n\n"},
