@@ -4,7 +4,7 @@
 #include "platform/files/dosfile.h"
 #include "setfiles/open_set.h"
 
-void RewriteSetFile(std::span<const int16_t> records) {
+void RewriteSetFile(std::span<const int16_t> records, const std::function<void()>& beforeRename) {
   dosfile::Replacement replacement;
   dosfile::PrepareReplacement(replacement, SetFilePath, true);
   dosfile::RecordFile copy;
@@ -12,6 +12,7 @@ void RewriteSetFile(std::span<const int16_t> records) {
   copy.name = SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecords(copy, 0, records);
   dosfile::Flush(copy);
+  beforeRename();
   dosfile::CommitReplacement(replacement);
   LoadSetFrom(copy);
 }

@@ -7,8 +7,10 @@
 // end signal) before the rename leaves the old one and no temporary behind.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // records[0] is record 0 (no card's); the open set is the new file
-// afterwards, still under its lock.
-void RewriteSetFile(std::span<const int16_t> records);
+// afterwards, still under its lock. beforeRename runs once the new file is
+// complete and synchronised, just before it takes the set file's place.
+void RewriteSetFile(std::span<const int16_t> records, const std::function<void()>& beforeRename = [] {});
