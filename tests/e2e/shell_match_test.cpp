@@ -145,8 +145,12 @@ TEST(ShellMatch, PastedWantListsMeetTheSpares) {
   const Shell file = RunShellLine(dir.path, "$C match T wants.txt");
   EXPECT_EQ(file.out, "1\n");
   EXPECT_EQ(file.err, "cardolog: wants.txt:2: 99 is not in this set (1 to 12), skipped\n");
-  // missing's own output, read back: the spares of T that T's own sets lack.
-  EXPECT_EQ(RunShellLine(dir.path, "$C missing | $C match T").out, "\n");
+  // missing's own output, read back: its file line ("T.SET  Topps 1990") is
+  // no want, and T's sets lack none of T's spares.
+  const Shell own = RunShellLine(dir.path, "$C missing | $C match T");
+  EXPECT_EQ(own.code, 0) << own.err;
+  EXPECT_EQ(own.out, "\n");
+  EXPECT_EQ(own.err, "");
 }
 
 TEST(ShellMatch, TheirSparesFillTheSetsThatLackThem) {
