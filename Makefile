@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The set-up commands of the README: `make run`, `make test` and `make install`.
 # Each installs what is missing, builds, and then starts the program, runs
-# every test or installs the program.
+# every test or installs the program; `make uninstall` takes away what
+# `make install` put there.
 TOP := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 # The program alone, as it is installed: what `make run` and `make install` build.
 PROGRAM_BUILD := $(TOP)/build-program
@@ -16,6 +17,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR ?= $(HOME)/cardolog
 PREFIX ?= /usr/local
 DESTDIR ?=
+# What each `make install` put where, for `make uninstall`; kept by `make clean`.
+INSTALL_RECORDS := $(TOP)/.installed
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 
 # What building and running the program needs, and what its tests need besides.
@@ -28,7 +31,7 @@ TEST_PACKAGES := libgtest-dev libgmock-dev googletest libvterm-dev man-db groff-
 # Warnings are errors in every build the tests run in, not in the program's own.
 TEST_OPTIONS := -DCARDOLOG_WERROR=ON
 
-.PHONY: all deps test-deps program build run test bench install clean
+.PHONY: all deps test-deps program build run test bench install uninstall clean
 
 all: program
 
@@ -46,9 +49,11 @@ build: test-deps
 	@cmake -S $(TOP) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Exit status 1 is the user's own choice at the first start (no set created):
+# no failure of make.
 run: program
 	@mkdir -p "$(RUN_DIR)"
-	@cd "$(RUN_DIR)" && exec $(PROGRAM_BUILD)/cardolog
+	@cd "$(RUN_DIR)" && { $(PROGRAM_BUILD)/cardolog; status=$$?; [ $$status -eq 1 ] || exit $$status; }
 
 # The plain build, the sanitizers', the optimised one a packager makes, and
 # clang's where it is installed.
@@ -74,7 +79,10 @@ bench: build
 	@$(BUILD)/cardolog_bench
 
 install: program
-	@DESTDIR="$(DESTDIR)" cmake --install $(PROGRAM_BUILD) --prefix "$(PREFIX)" --strip
+	@sh $(TOP)/scripts/install-program $(PROGRAM_BUILD) "$(DESTDIR)" "$(PREFIX)" $(INSTALL_RECORDS)
+
+uninstall:
+	@sh $(TOP)/scripts/uninstall-program "$(DESTDIR)" "$(PREFIX)" $(INSTALL_RECORDS)
 
 clean:
 	rm -rf $(PROGRAM_BUILD) $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD)

@@ -202,7 +202,11 @@ static int Add(const char* base, int checked) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "version") == 0) {
-    PutText("cardolog 2.01\n");
+    PutText("cardolog (CARDOLOG) 2.01\n"
+            "Copyright (c) 2026 The CARDOLOG authors\n"
+            "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
     Flush();
     return 0;
   }

@@ -8,6 +8,7 @@
 #include "app/shell_contract.h"
 #include "platform/files/working_directory.h"
 #include "platform/printable.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ DirectoryOptions EnterChosenDirectories(int argc, char** argv) {
       directory = arg.substr(2);
     } else if (arg.starts_with(std::string(kLong) + "=")) {
       directory = arg.substr(kLong.size() + 1);
+    } else if (arg == "--") {
+      result.optionsEnded = true;
+      ++next;
+      break;
     } else {
       break;
     }
@@ -41,7 +46,7 @@ DirectoryOptions EnterChosenDirectories(int argc, char** argv) {
     if (change.dosError != 0) {
       std::fprintf(stderr, "cardolog: cannot work in %s: %s\n", printable::Escaped(directory).c_str(),
                    change.reason.c_str());
-      result.exitStatus = change.dosError;
+      result.exitStatus = program::ExitStatusOf(change.dosError);
       return result;
     }
     next += used;

@@ -8,7 +8,7 @@
 
 void ShowFarewell() {
   FillCells(1, 1, 25, 80, ' ', MakeAttr(15, 1));
-  OpenWindow(9, 16, 7, 52, MakeAttr(0, 7), 2, 0, 0);
+  OpenWindow(9, 16, 7, 52, MakeAttr(0, 7), kDoubleFrame, kNoShadow, kOpenAtOnce);
   WriteCentred("Thank you for using CARDOLOG!", 2);
   WriteCentred("CARDOLOG - a card set keeper for collectors", 3);
 }

@@ -48,7 +48,7 @@ void WhiteOnBlue() {
 }
 
 void OpenInfoWindow(int row, int column, int height, int width, std::string_view title) {
-  OpenWindow(row, column, height, width, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(row, column, height, width, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(title, 1);
 }
 
@@ -65,8 +65,7 @@ void ShowVersionInfo() {
   OpenInfoWindow(14, 45, 9, 29, "Version Information");
   WriteCentred(std::string("CARDOLOG v") + kVersion, 2);
   WriteCentred("The CARDOLOG project", 4);
-  WriteCentred("Press a key.", 7);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 7);
   CloseWindow();
 }
 
@@ -77,8 +76,7 @@ void ShowEchoInfo() {
   console::WriteLine();
   console::SetTextColour(14);
   WriteGroup(kEchoText);
-  WriteCentred("Press any key.", 13);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press any key.", 13);
   console::SetTextColour(15);
   CloseWindow();
 }
@@ -92,7 +90,6 @@ void ShowSupportInfo() {
   WriteGroup(kSupportAsk);
   WriteGroup(kSupportWays);
   WriteGroup(kSupportPreferred);
-  WriteCentred("Press any key.", 18);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press any key.", 18);
   CloseWindow();
 }

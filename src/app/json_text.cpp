@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "platform/utf8.h"
 
 namespace json {
@@ -32,7 +33,9 @@ void AppendCodePoint(std::string& out, char32_t ch) {
     default:
       break;
   }
-  if (ch < 0x20 || ch == 0x7F) {
+  // C1 controls too (a raw U+009B is a CSI to some terminals), and what
+  // printable escapes as unseen.
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || printable::IsUnseenFormat(ch)) {
     char escape[8];
     std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(ch));
     out += escape;
@@ -69,7 +72,7 @@ std::string Ranges(const std::vector<CardRange>& ranges) {
   std::string out = "[";
   for (const CardRange& range : ranges) {
     if (out.size() > 1) out += ", ";
-    out += "[" + std::to_string(range.first) + ", " + std::to_string(range.last) + "]";
+    out.append("[").append(std::to_string(range.first)).append(", ").append(std::to_string(range.last)).append("]");
   }
   return out + "]";
 }

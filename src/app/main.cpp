@@ -79,10 +79,22 @@ std::string HelpText() {
          "More in the manual: man cardolog (in the source tree: man ./cardolog.1).\n";
 }
 
+// As GNU tools say it: the name and version, then the copyright and licence
+// lines of LICENSE.
+std::string VersionText() {
+  return std::string("cardolog (CARDOLOG) ") + kVersion +
+         "\n"
+         "Copyright (c) 2026 The CARDOLOG authors\n"
+         "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 // As GNU tools do, an answer that did not reach its reader is a failure.
 int Answer(const std::string& text) {
   standard_streams::Write(text);
   if (standard_streams::Flush()) return 0;
+  if (standard_streams::ReaderGone()) standard_streams::EndAsByBrokenPipe();
   std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n", standard_streams::FailureReason().c_str());
   return shell::kOutputFailed;
 }
@@ -92,6 +104,7 @@ int Answer(const std::string& text) {
 int main(int argc, char** argv) {
   // Before any file is opened: none may take the number of a closed stream.
   standard_streams::OpenClosedOnNull();
+  standard_streams::IgnoreBrokenPipes();
   // -C DIR next: everything after it, shell commands included, works there.
   const DirectoryOptions chosen = EnterChosenDirectories(argc, argv);
   if (chosen.exitStatus >= 0) return chosen.exitStatus;
@@ -101,8 +114,8 @@ int main(int argc, char** argv) {
   // The first argument answers; what follows a --help or --version is not looked at.
   if (argc > 1) {
     const std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") return Answer(HelpText());
-    if (first == "--version" || first == "-V") return Answer(std::string("cardolog ") + kVersion + "\n");
+    if (!chosen.optionsEnded && (first == "--help" || first == "-h")) return Answer(HelpText());
+    if (!chosen.optionsEnded && (first == "--version" || first == "-V")) return Answer(VersionText());
     if (IsShellCommand(first)) return RunShellCommand(std::vector<std::string>(argv + 1, argv + argc));
     std::fprintf(stderr, "cardolog: unknown argument '%s'; %s", printable::Escaped(argv[1]).c_str(), kUsage);
     return shell::kUsage;

@@ -17,9 +17,9 @@
 namespace {
 
 void OpenMainScreenWindows() {
-  OpenWindow(3, 20, 4, 40, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(3, 20, 4, 40, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred(std::string("CARDOLOG v") + kVersion, 1);
-  OpenWindow(10, 20, 10, 40, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(10, 20, 10, 40, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ MAIN MENU ] ", 2);
 }
 
@@ -27,9 +27,9 @@ void FillMainMenu() {
   static const char* const kItems[] = {"Add Cards to Set(s)", "Create a New Set",     "Edit Card or Cards",
                                        "Information Menu",    "Printer Reports Menu", "Load a New File",
                                        "Utilities Menu",      "Quit CARDOLOG"};
-  for (int i = 1; i <= 8; ++i) SetMenuItem(Menu, i, kItems[i - 1]);
-  Menu.Count = 8;
-  Menu.Start = 1;
+  for (int i = kAddCardsItem; i <= kQuitItem; ++i) SetMenuItem(Menu, i, kItems[i - 1]);
+  Menu.Count = kQuitItem;
+  Menu.Start = kAddCardsItem;
 }
 
 void QuitPath() {
@@ -51,7 +51,7 @@ void MainMenu() {
   while (!MenuDone) {
     FillMainMenu();
     const int chosen = MenuSelect(Menu);
-    if (chosen == 0 || chosen == 8) {
+    if (chosen == 0 || chosen == kQuitItem) {
       QuitPath();
     } else {
       RunMainMenuItem(chosen);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The operation behind each of the main menu's items 1 to 7.
+// The operation behind each of the main menu's items but Quit.
 #include "app/main_menu_items.h"
 
 #include "app/main_menu.h"
@@ -11,28 +11,28 @@
 
 void RunMainMenuItem(int item) {
   switch (item) {
-    case 1:
+    case kAddCardsItem:
       AddCards();
       break;
-    case 2:
+    case kCreateSetItem:
       CreateSet();
       break;
-    case 3:
+    case kEditCardItem:
       EditCard();
       break;
-    case 4:
+    case kInformationMenuItem:
       InformationMenu();
       break;
-    case 5:
+    case kPrinterMenuItem:
       PrinterMenu();
       break;
-    case 6:
+    case kLoadFileItem:
       // Whatever the choice did (F2 leaves it with the set open still), the
       // main screen is drawn again; at start-up alone can no set be left.
       ChooseSet();
       RedrawMainScreen();
       break;
-    case 7:
+    case kUtilityMenuItem:
       UtilityMenu();
       break;
     default:

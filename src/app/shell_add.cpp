@@ -56,8 +56,9 @@ int Add(const std::vector<std::string>& given) {
   if (operands.empty()) return Usage("add takes a set, and card numbers or a list on standard input");
   if (run.dryRun) {
     OpenTheSet(operands[0], Access::Read);
-  } else if (!OpenTheSet(operands[0], Access::Write)) {
-    return kSetBusy;
+  } else {
+    ChangesTheSet();
+    if (!OpenTheSet(operands[0], Access::Write)) return kSetBusy;
   }
   return ForEachListedCard(std::vector<std::string>(operands.begin() + 1, operands.end()),
                            [&run](std::string_view typed, int32_t card) { return FileCard(run, typed, card); });

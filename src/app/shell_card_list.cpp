@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Unlike the screens, which take what ParseNumber makes of any typed line, a
-// script's line that is not entirely a number or a range is refused rather
-// than taken as card 0.
+// A line that is not entirely a number or a range is refused, as the screens
+// refuse it; record 0 is no card here (cards/filing.h).
 #include "app/shell_card_list.h"
 
 #include <cstdio>
@@ -17,15 +16,6 @@
 
 namespace shell {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// Record 0 is no card: the reports list cards 1 to TotalCards.
-bool IsCard(int32_t number) { return number >= 1 && IsCardOfSet(number); }
 
 // A range is taken card by card only when every card of it is in the set.
 bool TakeRange(const CardAction& action, std::string_view typed, const CardRange& range) {
@@ -44,22 +34,24 @@ bool TakeRange(const CardAction& action, std::string_view typed, const CardRange
 
 // One typed number or range: its verdict lines; false when it was refused.
 bool TakeOne(const CardAction& action, const std::string& typed) {
-  const std::string_view text = Trimmed(typed);
+  const std::string_view text = WithoutBlanksAround(typed);
   if (const std::optional<CardRange> range = ParseCardRange(text)) return TakeRange(action, typed, *range);
-  const int32_t number = ParseNumber(text);
-  if (text.empty() || ParseError != 0) {
+  const std::optional<int32_t> number = TypedNumber(typed);
+  if (!number) {
     VerdictLine(typed, "refused: not a number");
     return false;
   }
-  if (!IsCard(number)) {
+  if (!IsCard(*number)) {
     VerdictLine(typed, "refused: not a card of this set");
     return false;
   }
-  return action(typed, number);
+  return action(typed, *number);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool EndsTheList(const std::string& line) {
-  const std::string_view text = Trimmed(line);
+  const std::string_view text = WithoutBlanksAround(line);
   return text == "X" || text == "x";
 }
 
@@ -84,8 +76,11 @@ int ForEachListedCard(const std::vector<std::string>& words, const CardAction& a
     // Each word is a number: an X among them is refused like any other word.
     for (const std::string& word : words) allTaken = TakeOne(action, word) && allTaken;
   } else {
-    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting);) {
-      if (Trimmed(line).empty()) continue;
+    // An editor may save the list with a byte-order mark before its first number.
+    bool first = true;
+    for (std::string line; standard_streams::ReadLine(line, BeforeWaiting); first = false) {
+      if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+      if (WithoutBlanksAround(line).empty()) continue;
       if (EndsTheList(line)) break;
       allTaken = TakeOne(action, line) && allTaken;
     }

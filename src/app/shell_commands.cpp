@@ -5,10 +5,13 @@
 #include "app/shell_commands.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "app/shell_contract.h"
+#include "app/shell_options.h"
 #include "app/system_state.h"
+#include "platform/closing_notes.h"
 #include "platform/end_line.h"
 #include "platform/printable.h"
 #include "platform/printer/printer.h"
@@ -61,10 +64,18 @@ std::string UsageText() {
 bool IsHelp(std::string_view word) { return word == "--help" || word == "-h"; }
 
 // Whether word is a long option the command takes.
+// An option with a value is named "--have= " among them, and taken as
+// "--have", "--have=FILE" (GatherOptions makes "--have FILE" that).
 bool Takes(const shell::Command& command, std::string_view word) {
   const std::string_view options = command.options;
-  const std::size_t at = options.find(std::string(word) + " ");
-  return at != std::string_view::npos && (at == 0 || options[at - 1] == ' ');
+  const std::string_view name = word.substr(0, word.find('='));
+  const bool valued = name.size() < word.size();
+  for (const char* ending : {" ", "= "}) {
+    if (valued && std::string_view(ending) == " ") continue;
+    const std::size_t at = options.find(std::string(name) + ending);
+    if (at != std::string_view::npos && (at == 0 || options[at - 1] == ' ')) return true;
+  }
+  return false;
 }
 
 int Help(const shell::Command& command) {
@@ -73,18 +84,21 @@ int Help(const shell::Command& command) {
 }
 
 // The checks of the command line that open nothing; -1 when it is to run.
-int CheckArguments(const shell::Command& command, const std::vector<std::string>& operands) {
-  for (const std::string& word : operands)
+int CheckArguments(const shell::Command& command, const shell::CommandWords& given) {
+  const auto options = std::span(given.words).first(given.optionCount);
+  for (const std::string& word : options)
     if (IsHelp(word)) return Help(command);
-  for (const std::string& word : operands)
-    if (word.size() > 2 && word.starts_with("--") && !Takes(command, word))
+  for (const std::string& word : options)
+    if (!Takes(command, word))
       return shell::Usage(std::string(command.name) + ": unknown option '" + printable::Escaped(word) + "'");
   return -1;
 }
 
 // What the command wrote is handed over; a failure of that is the status.
+// A reader that has gone ends a command that only reads as cat ends.
 int Finish(int code) {
   if (shell::FlushOut()) return code;
+  if (standard_streams::ReaderGone() && !shell::ChangesTheSetNow()) standard_streams::EndAsByBrokenPipe();
   std::fprintf(stderr, "cardolog: cannot write standard output (%s)\n",
                standard_streams::FailureReason().c_str());
   return shell::kOutputFailed;
@@ -108,14 +122,16 @@ std::string ShellCommandUsage() { return UsageText(); }
 int RunShellCommand(const std::vector<std::string>& args) {
   shell::StartOut();
   const shell::Command& command = *Find(args[0]);
-  const std::vector<std::string> operands(args.begin() + 1, args.end());
+  const shell::CommandWords operands =
+      shell::GatherOptions(std::vector<std::string>(args.begin() + 1, args.end()), command.options);
   if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
+  shell::UseOptionsOf(operands);
   // The program's own machine without a screen: nothing here waits for a key.
   services::StartScreenless({true});
   ResetSystemState();
   int code = 0;
   try {
-    code = command.run(operands);
+    code = command.run(operands.words);
     CloseSetFile();
   } catch (const program::ProgramEnd& end) {
     try {
@@ -124,14 +140,16 @@ int RunShellCommand(const std::vector<std::string>& args) {
     } catch (const program::ProgramEnd&) {
     }
     // What came before the error still reaches its reader; the error's own
-    // status stands.
-    Finish(end.code);
+    // status stands, the reader gone or not.
+    shell::FlushOut();
     std::fputs(end_line::For(end).c_str(), stderr);
+    std::fputs(closing_notes::Text().c_str(), stderr);
     return end.code;
   } catch (...) {
     // Nothing here waits for a key or should fail otherwise; if it does, say so.
     std::fprintf(stderr, "cardolog: internal error in %s\n", printable::Escaped(args[0]).c_str());
     return 70;
   }
+  std::fputs(closing_notes::Text().c_str(), stderr);
   return Finish(code);
 }

@@ -26,6 +26,7 @@ namespace {
 // between two pieces.
 std::string pendingLine;
 bool toTerminal = false;
+bool changesTheSet = false;
 
 void OutPrinterLine() {
   if (!pendingLine.empty() && pendingLine.back() == '\r') pendingLine.pop_back();
@@ -39,7 +40,11 @@ void StartOut() {
   standard_streams::Reset();
   pendingLine.clear();
   toTerminal = standard_streams::OutputIsTerminal();
+  changesTheSet = false;
 }
+
+void ChangesTheSet() { changesTheSet = true; }
+bool ChangesTheSetNow() { return changesTheSet; }
 
 void OutPrinterBytes(std::string_view bytes) {
   if (!toTerminal) {
@@ -69,14 +74,18 @@ std::string Percent(long part, long whole) {
 }
 
 
+std::string_view WithoutSetExtension(std::string_view set) {
+  std::string ending(set.size() >= 4 ? set.substr(set.size() - 4) : "");
+  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ending == ".SET" ? set.substr(0, set.size() - 4) : set;
+}
+
 namespace {
 
 // SET as the selector would find it: a name with or without .SET (in any
 // case), or a path to a set file.
 std::string SetFileNameFor(std::string_view set) {
-  std::string ending(set.size() >= 4 ? set.substr(set.size() - 4) : "");
-  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ending == ".SET" ? std::string(set) : std::string(set) + ".SET";
+  return WithoutSetExtension(set).size() < set.size() ? std::string(set) : std::string(set) + ".SET";
 }
 
 std::string OwnName(const std::string& path) {
@@ -89,6 +98,7 @@ std::string OwnName(const std::string& path) {
 bool OpenTheSet(std::string_view set, Access access) {
   // The entry's own spelling, as the file selector lists it.
   SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
+  if (access == Access::Write) ChangesTheSet();
   if (access == Access::Read) {
     OpenSetToRead();
   } else if (!OpenSetQuietly()) {

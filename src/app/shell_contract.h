@@ -58,6 +58,13 @@ void Out(std::string_view bytes);
 void OutPrinterBytes(std::string_view bytes);
 // Sends what is gathered; false once standard output has failed.
 bool FlushOut();
+// A command that changes the set (add, give, remove without --dry-run: every
+// opening for writing says it) says so before it writes: its verdicts then
+// go with its filing, and a reader that has gone
+// is status 74 with its line. Every other command whose reader has gone
+// ends quietly, as by SIGPIPE. StartOut forgets it.
+void ChangesTheSet();
+bool ChangesTheSetNow();
 // A set's own text (code page 437) as UTF-8, controls escaped.
 std::string Utf8Text(std::string_view text);
 // "80.0%": part of whole, to a tenth.
@@ -69,6 +76,8 @@ enum class Access { Read, Write };
 // reports and the card list then name the set by its file's own name,
 // however SET was spelled.
 bool OpenTheSet(std::string_view set, Access access);
+// SET without a final ".SET" in any case: the name the set is known by.
+std::string_view WithoutSetExtension(std::string_view set);
 // Says why the command line is wrong, then the usage; the exit status.
 int Usage(const std::string& why);
 

@@ -41,31 +41,37 @@ int Refuse(const std::string& what, const std::string& word, const std::string& 
   return Usage("create: " + what + " " + printable::Escaped(word) + " " + why);
 }
 
+int Exists(const std::string& path) {
+  std::fprintf(stderr, "cardolog: %s exists; --replace replaces it\n", printable::Escaped(path).c_str());
+  return kCannotCreate;
+}
+
 int Create(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool replace = TakeOption(operands, "--replace");
   if (operands.size() != 4) return Usage("create takes a name, a number of cards, a number of sets and a full name");
-  const std::string& nameWord = operands[0];
+  // NAME as every command takes SET: "topps.set" is the set TOPPS.SET names.
+  const std::string nameWord(WithoutSetExtension(operands[0]));
   const std::string& cardsWord = operands[1];
   const std::string& setsWord = operands[2];
   const std::string& fullNameWord = operands[3];
 
   const std::optional<std::string> typedName = Typed(nameWord);
-  if (!typedName) return Refuse("the name", nameWord, "has a character the keyboard cannot type");
+  if (!typedName) return Refuse("the name", operands[0], "has a character the keyboard cannot type");
   if (typedName->size() > kMaxSetFileName)
-    return Refuse("the name", nameWord, "is longer than " + std::to_string(kMaxSetFileName) + " characters");
+    return Refuse("the name", operands[0], "is longer than " + std::to_string(kMaxSetFileName) + " characters");
   const std::string name = file_name_text::FromTyped(*typedName);
-  if (!IsUsableSetName(name)) return Refuse("the name", nameWord, "is not a name for a set (empty, hidden, or with a /)");
+  if (!IsUsableSetName(name)) return Refuse("the name", operands[0], "is not a name for a set (empty, hidden, or with a /)");
 
   const int32_t cards = ParseNumber(cardsWord);
   if (cardsWord.size() > kMaxSetText || ParseError != 0 || !IsUsableNumberOfCards(cards))
-    return Refuse("the number of cards", cardsWord, "is not a number from -32768 to 32767");
+    return Refuse("the number of cards", cardsWord, "is not a number from 1 to 32767");
 
   const std::optional<std::string> sets = Typed(setsWord);
-  ParseNumber(setsWord);
-  if (!sets || sets->size() > kMaxSetsAnswer || ParseError != 0)
+  if (!sets || !IsUsableNumberOfSets(*sets))
     return Refuse("the number of sets", setsWord,
-                  "is not a number of at most " + std::to_string(kMaxSetsAnswer) + " characters");
+                  "is not a number from 1 to " + std::to_string(kMostSetsToComplete) + " in at most " +
+                      std::to_string(kMaxSetsText) + " characters");
 
   const std::optional<std::string> fullName = Typed(fullNameWord);
   if (!fullName) return Refuse("the full name", fullNameWord, "has a character the keyboard cannot type");
@@ -79,14 +85,13 @@ int Create(const std::vector<std::string>& given) {
                    printable::Escaped(existing.path).c_str());
       return kSetBusy;
     }
-    if (!replace) {
-      std::fprintf(stderr, "cardolog: %s exists; --replace replaces it\n", printable::Escaped(existing.path).c_str());
-      return kCannotCreate;
-    }
+    if (!replace) return Exists(existing.path);
   }
   SetFileName = name;
   FullName = *fullName;
-  WriteSetFiles(static_cast<int16_t>(cards), cardsWord, *sets);
+  // Another creation of the same name may have come first meanwhile.
+  if (!WriteSetFiles(static_cast<int16_t>(cards), cardsWord, *sets, !replace))
+    return Exists(dosfile::FindOnDisk(name + ".SET").path);
   return kDone;
 }
 
@@ -96,8 +101,9 @@ const Command kCreateCommand = {
     "create", "[--replace] NAME CARDS SETS FULLNAME", "a new set, as Create a New Set makes it",
     "Creates NAME.SET with CARDS cards, none held yet, and NAME.INF with\n"
     "FULLNAME and the number of SETS to complete: the files Create a New Set\n"
-    "writes for the same answers. A set of that name is left alone (exit 73)\n"
-    "unless --replace is given.\n"
+    "writes for the same answers: CARDS from 1 to 32767, SETS from 1 to 99\n"
+    "(otherwise exit 64); a final .SET of NAME, in any case, is dropped. A set\n"
+    "of that name is left alone (exit 73) unless --replace is given.\n"
     "  --replace  replace an existing set of that name\n",
     "--replace ", Create};
 

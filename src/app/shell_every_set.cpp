@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/dos_codes.h"
 #include "platform/files/dirsearch.h"
 #include "platform/program.h"
 #include "selector/file_list.h"
@@ -13,7 +14,7 @@ namespace shell {
 
 std::vector<SetReading> ReadEverySet(const std::function<void()>& read) {
   const std::vector<std::string> files = AllFileNames(kSetFilesTemplate, kSetFileAttributes);
-  if (dirsearch::DosError != 18 && dirsearch::DosError != 0)
+  if (dirsearch::DosError != dos_codes::kNoMoreFiles && dirsearch::DosError != dos_codes::kNoError)
     program::RunError(dirsearch::DosError, "search " + std::string(kSetFilesTemplate));
   std::vector<SetReading> readings;
   readings.reserve(files.size());

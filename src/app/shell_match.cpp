@@ -113,13 +113,9 @@ int Match(const std::vector<std::string>& given) {
   std::vector<std::string> operands = given;
   const bool json = TakeOption(operands, "--json");
   std::string haveFile;
-  const auto have = std::find(operands.begin(), operands.end(), "--have");
-  const bool haves = have != operands.end();
-  if (haves) {
-    if (have + 1 == operands.end()) return Usage("match: --have takes the file of the other's spares");
-    haveFile = *(have + 1);
-    operands.erase(have, have + 2);
-  }
+  const bool haves = TakeOptionValue(operands, "--have", haveFile);
+  if (TakeOption(operands, "--have") || (haves && haveFile.empty()))
+    return Usage("match: --have takes the file of the other's spares");
   if (operands.empty() || operands.size() > 2 || (haves && operands.size() > 1))
     return Usage(haves ? "match --have FILE takes one set" : "match takes a set, and a want list's file or none");
   const std::string file = haves ? haveFile : operands.size() == 2 ? operands[1] : "";
@@ -154,6 +150,6 @@ const Command kMatchCommand = {
     "Numbers outside the set, and words that start as a number but are none,\n"
     "are named on stderr with their line and skipped: exit status 65. 66 when\n"
     "the list cannot be read. It reads the set without its lock.\n",
-    "--json --have ", Match};
+    "--json --have= ", Match};
 
 }  // namespace shell

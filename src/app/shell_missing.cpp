@@ -11,6 +11,7 @@
 #include "app/shell_contract.h"
 #include "app/shell_every_set.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"
@@ -21,9 +22,7 @@ namespace {
 
 // The open set's want lists of sets first..last as one JSON object.
 std::string WantsObject(int32_t first, const std::vector<std::vector<CardRange>>& missing) {
-  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
-                    ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
-                    ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"wants\": [";
+  std::string out = JsonSetHead() + ", \"wants\": [";
   for (std::size_t i = 0; i < missing.size(); ++i)
     out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"set\": " + std::to_string(first + static_cast<int32_t>(i)) +
            ", \"missing\": " + json::Ranges(missing[i]) + "}";
@@ -77,8 +76,8 @@ int Missing(const std::vector<std::string>& given) {
     if (ParseError != 0 || set < 1) return Usage("missing takes a set's number, 1 or more: " + operands[1]);
   }
   OpenTheSet(operands[0], Access::Read);
-  if (set > SetsToComplete)
-    return Usage("the set makes " + std::to_string(std::max<int>(SetsToComplete, 0)) + " sets, not " +
+  if (set > 0 && set > SetsToComplete)
+    return Usage("the set makes " + std::to_string(SetsOfSet()) + " sets, not " +
                  std::to_string(set));
   const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : SetsToComplete;
   const std::vector<std::vector<CardRange>> missing = MissingRanges(first, last);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // `cardolog spares [--json] SET`: the trade box, the set's spares on one
 // line as collectors post them, by setfiles/spares.h's rule.
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/json_text.h"
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "setfiles/open_set.h"
 #include "setfiles/spares.h"
 #include "system/spare_list.h"
@@ -22,10 +22,7 @@ int Spares(const std::vector<std::string>& given) {
   OpenTheSet(operands[0], Access::Read);
   const std::vector<CardCopies> spares = OpenSetSpares();
   if (json) {
-    Out("{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
-        ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
-        ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) +
-        ", \"copies\": " + std::to_string(SpareCopies(spares)) + ", \"spares\": " + json::Spares(spares) + "}\n");
+    Out(JsonSetHead() + ", \"copies\": " + std::to_string(SpareCopies(spares)) + ", \"spares\": " + json::Spares(spares) + "}\n");
     return kDone;
   }
   Out(SparesText(spares) + "\n");

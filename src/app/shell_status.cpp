@@ -8,6 +8,7 @@
 
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "app/shell_status_all.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
@@ -28,7 +29,7 @@ int Status(const std::vector<std::string>& given) {
     Out(StatusObject(held) + "\n");
     return kDone;
   }
-  const long cards = std::max<int32_t>(TotalCards, 0);
+  const long cards = CardsOfSet();
   // The holding rule of the inventory report: every set holds what the last one does.
   const long everySet = held.empty() ? 0 : held.back();
   std::string out;
@@ -65,7 +66,8 @@ const Command kStatusCommand = {
     "that cannot be read is listed with the reason. It reads the sets without\n"
     "their locks, beside a CARDOLOG that has one open. The spares line counts the\n"
     "copies to trade and the cards they are of, as spares lists them.\n"
-    "  --json  one JSON document instead: an object for SET, an array without\n",
+    "  --json  one JSON document instead: an object for SET, an array without\n"
+    "          SET, one object per set\n",
     "--json ", Status};
 
 }  // namespace shell

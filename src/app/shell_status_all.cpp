@@ -11,6 +11,7 @@
 #include "app/json_text.h"
 #include "app/shell_contract.h"
 #include "app/shell_every_set.h"
+#include "app/shell_set_head.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"
@@ -89,9 +90,7 @@ std::string JsonArray(const std::vector<SetLine>& lines) {
 }  // namespace
 
 std::string StatusObject(const std::vector<int32_t>& held) {
-  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
-                    ", \"cards\": " + std::to_string(std::max<int32_t>(TotalCards, 0)) +
-                    ", \"sets\": " + std::to_string(std::max<int32_t>(SetsToComplete, 0)) + ", \"held\": [";
+  std::string out = JsonSetHead() + ", \"held\": [";
   for (std::size_t i = 0; i < held.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(held[i]);
   return out + "], \"spares\": " + std::to_string(SpareCopies(OpenSetSpares())) + "}";
 }
@@ -102,8 +101,8 @@ int StatusOfDirectory(bool json) {
     SetLine line;
     line.held = HeldPerSet();
     line.name = Utf8Text(FullName);
-    line.cards = std::max<int32_t>(TotalCards, 0);
-    line.sets = std::max<int32_t>(SetsToComplete, 0);
+    line.cards = CardsOfSet();
+    line.sets = SetsOfSet();
     if (json) line.json = StatusObject(line.held);
     lines.push_back(std::move(line));
   });

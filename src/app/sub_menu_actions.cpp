@@ -11,28 +11,28 @@
 #include "reports/print_missing.h"
 
 void RunInformationItem(int item) {
-  if (item == 1) ShowVersionInfo();
-  if (item == 2) ShowEchoInfo();
-  if (item == 3) ShowSupportInfo();
+  if (item == kVersionInfoItem) ShowVersionInfo();
+  if (item == kEchoInfoItem) ShowEchoInfo();
+  if (item == kSupportInfoItem) ShowSupportInfo();
 }
 
 void RunPrinterItem(int item) {
-  if (item == 1) PrintInventory();
-  if (item == 2) PrintMissing();
+  if (item == kPrintInventoryItem) PrintInventory();
+  if (item == kPrintMissingItem) PrintMissing();
 }
 
 void RunUtilityItem(int item) {
   switch (item) {
-    case 1:
+    case kChangeSetSizeItem:
       ChangeSetSize();
       break;
-    case 2:
+    case kChangeSetsToCompleteItem:
       ChangeSetsToComplete();
       break;
-    case 3:
+    case kRangeChangeItem:
       RangeChange();
       break;
-    case 4:
+    case kExportCardListItem:
       ExportCardList();
       break;
     default:

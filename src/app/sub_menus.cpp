@@ -25,7 +25,7 @@ struct SubMenu {
 };
 
 void RunSubMenu(const SubMenu& m) {
-  OpenWindow(m.row, 25, m.height, 40, MakeAttr(m.fg, m.bg), 4, 2, 1);
+  OpenWindow(m.row, 25, m.height, 40, MakeAttr(m.fg, m.bg), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(m.title, 2);
   MenuDone = false;
   SavedMainChoice = Menu.Chosen;
@@ -49,19 +49,21 @@ void RunSubMenu(const SubMenu& m) {
 }  // namespace
 
 void InformationMenu() {
-  RunSubMenu({12, 6, 14, 5, " [ INFORMATION MENU ] ", 1,
-              {"Version Information", "SPORTS CARD Echo Information", "Reaching the Author", "Exit back"}, 4,
+  RunSubMenu({12, 6, 14, 5, " [ INFORMATION MENU ] ", kVersionInfoItem,
+              {"Version Information", "SPORTS CARD Echo Information", "Reaching the Author", "Exit back"},
+              kInformationExitItem,
               RunInformationItem});
 }
 
 void PrinterMenu() {
-  RunSubMenu({18, 5, 14, 4, " [ PRINTER MENU ] ", 3,
-              {"Print List of All Cards", "Print List of All MISSING Cards", "Exit back"}, 3, RunPrinterItem});
+  RunSubMenu({18, 5, 14, 4, " [ PRINTER MENU ] ", kPrinterExitItem,
+              {"Print List of All Cards", "Print List of All MISSING Cards", "Exit back"}, kPrinterExitItem,
+              RunPrinterItem});
 }
 
 void UtilityMenu() {
-  RunSubMenu({16, 7, 14, 1, " [ UTILITY MENU ] ", 1,
+  RunSubMenu({16, 7, 14, 1, " [ UTILITY MENU ] ", kChangeSetSizeItem,
               {"Change Size of Open Set", "Change No. of Sets to Complete", "Range Change", "Export Card List",
                "Exit back"},
-              5, RunUtilityItem});
+              kUtilityExitItem, RunUtilityItem});
 }

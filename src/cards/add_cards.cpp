@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The filing rule is cards/filing.h; here is its screen. The digits of the
-// set number take colour 12 + c (16 and above blink); counts below -12,
-// which only a range change can make, show their set number in white.
+// The filing rule is cards/filing.h; here is its screen. A line that is not
+// entirely a number (TypedNumber) is refused as a number outside the set is,
+// never filed as card 0. The digits of the set number take colour 12 + c
+// (16 and above blink); counts below -12, which only a range change can
+// make, show their set number in white.
 #include "cards/add_cards.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "system/parse_number.h"
@@ -51,7 +54,8 @@ int SetNumberColour(int count) { return count < -12 ? 15 : 12 + count; }
 // The verdict for one typed line, on the prompt's line from column 40.
 void FileCard(const std::string& line) {
   console::GotoXY(kVerdictColumn, console::WhereY() - 1);
-  const Filing filing = FileCardNumber(ParseNumber(line));
+  const std::optional<int32_t> n = TypedNumber(line);
+  const Filing filing = n ? FileCardNumber(*n) : Filing{};
   switch (filing.verdict) {
     case Filing::Verdict::Refused:
       console::SetTextColour(12);
@@ -75,7 +79,7 @@ void FileCard(const std::string& line) {
 
 void AddCards() {
   if (!RequireOpenSet()) return;
-  OpenWindow(4, 4, 18, 71, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(4, 4, 18, 71, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Add Cards to Set", 1);
   console::SetBackground(1);
   ShowCursor();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The new file is written by RewriteSetFile, completely under a temporary
-// name and flushed before one rename puts it in place of the set file LoadSet opened (of two
-// sets that differ only in case, that one; a symbolic link keeps pointing to
-// it), so there is never a moment without a set file and a failure leaves the
+// name and flushed before one rename puts it in place of the set file LoadSet
+// opened (of two sets that differ only in case, that one; a symbolic link
+// keeps pointing to it), so there is never a moment without a set file and a failure leaves the
 // old set as it was and no temporary file behind. Cards beyond the old size
 // start at 0; cards beyond the new size are dropped. The new file is locked
 // from its creation and stays open as the open set's file after the rename,
@@ -33,8 +33,7 @@ namespace {
 
 void Finish(std::string_view message) {
   WriteCentred(message, 6);
-  WriteCentred("Press a key.", 8);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 8);
   CloseWindow();
 }
 
@@ -42,7 +41,7 @@ void Finish(std::string_view message) {
 
 void ChangeSetSize() {
   if (!RequireOpenSet()) return;
-  OpenWindow(7, 20, 12, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(7, 20, 12, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Convert Set", 1);
   console::WriteLine();
   console::Write("New number of cards in set : ");

@@ -30,8 +30,7 @@ constexpr std::size_t kWholeLine = 65535;
 void Finish(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 3);
-  WriteCentred("Press a key.", 6);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 6);
   CloseWindow();
 }
 
@@ -59,7 +58,7 @@ void RewriteInfoFile(int16_t sets) {
 
 void ChangeSetsToComplete() {
   if (!RequireOpenSet()) return;
-  OpenWindow(10, 20, 8, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(10, 20, 8, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Sets to Complete", 1);
   console::SetTextColour(15);
   console::SetBackground(1);
@@ -73,7 +72,7 @@ void ChangeSetsToComplete() {
     return;
   }
   const int32_t sets = ParseNumber(Cut(*typed, kMaxSetText));
-  if (sets < 1 || sets > 99) {
+  if (sets < 1 || sets > kMostSetsToComplete) {
     Finish("Please type a number from 1 to 99.");
     return;
   }

@@ -2,13 +2,15 @@
 // "Raise Count" works while the count is at most SetsToComplete, so a card
 // can reach one more than adding ever files; "Lower Count" never goes below
 // 0. A card number with no record behind it (negative, or beyond what a
-// 16-bit number holds) is refused before the set file is touched.
+// 16-bit number holds), and a line that is not entirely a number
+// (TypedNumber), are refused before the set file is touched.
 // The card window's title shows the typed line as far as it fits between the
 // frame's corners: a longer one would be written outside every saved area
 // and stay on the screen after the windows close.
 #include "cards/edit_card.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "system/parse_number.h"
@@ -27,11 +29,10 @@ namespace {
 constexpr int kRaise = 1, kLower = 2;
 
 void RefuseCardNumber(std::string_view message) {
-  OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), 4, 2, 1);
+  OpenWindow(12, 40, 5, 30, MakeAttr(14, 4), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(message, 2);
-  WriteCentred("Press a key.", 3);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 3);
   CloseWindow();
   CloseWindow();
 }
@@ -50,13 +51,18 @@ int ChooseChange() {
 
 void EditCard() {
   if (!RequireOpenSet()) return;
-  OpenWindow(16, 15, 6, 45, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(16, 15, 6, 45, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Edit Card", 1);
   console::WriteLine();
   console::SetBackground(1);
   console::Write("   Card # to Edit:  ");
   const std::string line = Cut(console::ReadLine(), kMaxSetText);
-  const int32_t n = ParseNumber(line);
+  const std::optional<int32_t> typed = TypedNumber(line);
+  if (!typed) {
+    RefuseCardNumber("Not a Card Number!");
+    return;
+  }
+  const int32_t n = *typed;
   if (n > TotalCards || n > INT16_MAX) {
     RefuseCardNumber("Card Number Too Large!");
     return;
@@ -66,7 +72,7 @@ void EditCard() {
     return;
   }
 
-  OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(2, 2, 4, 25, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(Cut("Edit:  Card #" + line, static_cast<std::size_t>(TitleRoom(2))), 2);
   ReadCardCount(n);
   MenuDone = false;
@@ -84,9 +90,8 @@ void EditCard() {
 }
 
 void ShowCardCount() {
-  OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), 4, 2, 1);
+  OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
-  WriteCentred("Press a key.", 4);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 4);
   CloseWindow();
 }

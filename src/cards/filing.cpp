@@ -4,7 +4,9 @@
 #include "setfiles/open_set.h"
 #include "setfiles/spares.h"
 
-bool IsCardOfSet(int32_t n) { return n >= 0 && n <= TotalCards && n <= INT16_MAX; }
+bool IsRecordOfSet(int32_t n) { return n >= 0 && n <= TotalCards && n <= INT16_MAX; }
+
+bool IsCard(int32_t n) { return n >= 1 && IsRecordOfSet(n); }
 
 Filing FilingFor(int count) {
   Filing filing;
@@ -19,7 +21,7 @@ Filing FilingFor(int count) {
 }
 
 Filing FileCardNumber(int32_t n) {
-  if (!IsCardOfSet(n)) return Filing{};
+  if (!IsRecordOfSet(n)) return Filing{};
   ReadCardCount(n);
   const Filing filing = FilingFor(CardCount);
   if (filing.verdict == Filing::Verdict::File) {

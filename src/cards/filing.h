@@ -13,8 +13,13 @@ struct Filing {
   int count = 0;  // the card's count before it was filed
 };
 
-// Whether number n has a card behind it in the open set.
-bool IsCardOfSet(int32_t n);
+// Two ranges, named apart. The screens file any record of the open set, 0
+// to TotalCards: a typed 0 has always filed record 0, the one before the
+// first card, and old sets may count copies there. The shell commands and
+// the reports know only the cards, 1 to TotalCards: record 0 is in no report,
+// so a card filed there from the shell could never be seen again.
+bool IsRecordOfSet(int32_t n);
+bool IsCard(int32_t n);
 // The verdict for a card of the open set whose count is count, filing nothing.
 Filing FilingFor(int count);
 // Files card n of the open set by the rule.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Nothing is changed before the amount is typed; then every card of the
 // range is written as soon as it is done. A range that reaches past the
-// records of the set file, and a number that does not fit 16 bits, are
-// refused before any card is read; a count stops at -32768 or 32767 instead
+// records of the set file, a card number that is not entirely a number
+// (TypedNumber), and a number that does not fit 16 bits, are refused before
+// any card is read; a count stops at -32768 or 32767 instead
 // of wrapping round.
 #include "cards/range_change.h"
 
@@ -27,11 +28,15 @@ namespace {
 
 uint8_t ReadAnswer() { return static_cast<uint8_t>(std::toupper(keyboard::ReadKey())); }
 
-std::optional<int16_t> ReadNumber() {
-  const int32_t value = ParseNumber(Cut(console::ReadLine(), kMaxSetText));
-  if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
-  return static_cast<int16_t>(value);
+std::optional<int16_t> Sixteen(std::optional<int32_t> value) {
+  if (!value || *value < INT16_MIN || *value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*value);
 }
+
+std::optional<int16_t> ReadCardNumber() { return Sixteen(TypedNumber(Cut(console::ReadLine(), kMaxSetText))); }
+
+// An amount that is no number is 0: the range is rewritten unchanged.
+std::optional<int16_t> ReadAmount() { return Sixteen(ParseNumber(Cut(console::ReadLine(), kMaxSetText))); }
 
 // A line end and an empty line after an answer.
 void Answered(std::string_view answer) {
@@ -61,8 +66,7 @@ std::optional<bool> Ask(std::string_view question, Choice first, Choice second) 
 void Refuse(std::string_view message) {
   ClearWindow();
   WriteCentred(message, 2);
-  WriteCentred("Press a key.", 5);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 5);
   CloseWindow();
 }
 
@@ -75,20 +79,19 @@ int16_t Changed(int16_t count, int16_t amount, bool increase) {
 
 void RangeChange() {
   if (!RequireOpenSet()) return;
-  OpenWindow(5, 1, 7, 60, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(5, 1, 7, 60, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Range Change", 1);
   WriteCentred("This will group change the number", 2);
   WriteCentred("of cards from a specified range.", 3);
-  WriteCentred("Press a key.", 5);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 5);
 
   ClearWindow();
   console::WriteLine();
   console::SetBackground(3);
   console::Write("Enter the low number : ");
-  const std::optional<int16_t> low = ReadNumber();
+  const std::optional<int16_t> low = ReadCardNumber();
   console::Write("Enter the high number : ");
-  const std::optional<int16_t> high = ReadNumber();
+  const std::optional<int16_t> high = ReadCardNumber();
   // An empty range (low above high) touches no record and is left alone.
   if (!low || !high || (*low <= *high && (*low < 0 || *high > TotalCards))) {
     Refuse("Card numbers run from 0 to " + Decimal(TotalCards) + ".");
@@ -109,7 +112,7 @@ void RangeChange() {
     return;
   }
   console::Write(*increase ? "Increase by how much per card : " : "Decrease by how much per card : ");
-  const std::optional<int16_t> amount = ReadNumber();
+  const std::optional<int16_t> amount = ReadAmount();
   if (!amount) {
     Refuse("The amount must lie in -32768 to 32767.");
     return;
@@ -140,8 +143,7 @@ void RangeChange() {
   FlushSetFile();
   ClearWindow();
   WriteCentred("Range Change Complete.", 3);
-  WriteCentred("Press a key.", 6);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key.", 6);
   CloseWindow();
   console::SetBackground(1);
 }

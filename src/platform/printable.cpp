@@ -34,6 +34,11 @@ bool StartsAnEscape(char ch) {
 
 }  // namespace
 
+bool IsUnseenFormat(char32_t ch) {
+  return ch == 0x061C || ch == 0x180E || (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x2028 && ch <= 0x202E) ||
+         (ch >= 0x2060 && ch <= 0x206F) || ch == 0xFEFF || (ch >= 0xFFF9 && ch <= 0xFFFB);
+}
+
 std::string Escaped(std::string_view text) {
   // Each character or stray byte of the text as it will be written; a
   // literal backslash is decided once the piece after it is known.
@@ -49,7 +54,7 @@ std::string Escaped(std::string_view text) {
       pieces.push_back({Hex(static_cast<uint8_t>(text[at++]))});
     } else if (*ch < 0x20 || *ch == 0x7F) {
       pieces.push_back({ControlEscape(static_cast<uint8_t>(*ch))});
-    } else if (*ch >= 0x80 && *ch < 0xA0) {
+    } else if ((*ch >= 0x80 && *ch < 0xA0) || IsUnseenFormat(*ch)) {
       std::string out;
       for (std::size_t i = start; i < at; ++i) out += Hex(static_cast<uint8_t>(text[i]));
       pieces.push_back({out});

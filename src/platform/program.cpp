@@ -16,7 +16,7 @@ void SayRunErrorsWith(RunErrorLine say) { say_run_error = say; }
 void RunError(int code, std::string_view place, std::string_view reason) {
   const std::string head = "Runtime error " + std::to_string(code) + " at ";
   if (say_run_error != nullptr) say_run_error(head, place);
-  throw ProgramEnd{code, head + std::string(place), false, std::string(reason)};
+  throw ProgramEnd{ExitStatusOf(code), head + std::string(place), false, std::string(reason)};
 }
 
 void Halt(int code) { throw ProgramEnd{code, {}, false, {}}; }

@@ -8,8 +8,16 @@
 
 namespace program {
 
+// The exit status of an internal error, also that of run-time error 1
+// (invalid function): exit status 1 is kept for the one end it has always
+// meant, the file selector left at start-up without a set.
+inline constexpr int kInternalErrorStatus = 70;
+
+// The exit status of a failure with DOS code dosCode.
+constexpr int ExitStatusOf(int dosCode) { return dosCode == 1 ? kInternalErrorStatus : dosCode; }
+
 struct ProgramEnd {
-  int code;
+  int code;  // the exit status
   std::string message;  // "Runtime error N at PLACE", or empty; PLACE as raw bytes, see printable.h
   bool bySignal = false;  // an end signal (or its key): the user wants out now
   // The system's words for the failure (strerror), or empty. Only the line
@@ -19,7 +27,7 @@ struct ProgramEnd {
 
 // "Runtime error N at PLACE" said where the user sees it (the console's
 // line of pc/run_error, which the services install), then the end with exit
-// code N and the reason.
+// code N (kInternalErrorStatus for N = 1) and the reason.
 [[noreturn]] void RunError(int code, std::string_view place, std::string_view reason = {});
 // Says the run-time error's line: its head ("Runtime error N at ") and the
 // place as the raw bytes RunError was given.

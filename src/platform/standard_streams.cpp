@@ -21,6 +21,7 @@ constexpr std::size_t kInputPiece = 64 * 1024;
 struct Output {
   std::string pending;
   bool failed = false;
+  bool readerGone = false;
   std::string reason;
 };
 Output output;
@@ -28,6 +29,7 @@ Output output;
 struct Input {
   std::string buffer;
   std::size_t start = 0;  // the first byte not yet returned
+  bool skipping = false;  // the rest of a line cut to kMaxInputLine is dropped up to its "\n"
   bool ended = false;
   std::string reason;
 };
@@ -35,17 +37,16 @@ Input input;
 
 void FailOutput(int err) {
   output.failed = true;
+  output.readerGone = err == EPIPE;
   output.reason = std::strerror(err);
   output.pending.clear();
 }
 
 void Hand(std::string_view bytes) {
   // A reader that has gone is a failed write, not the end of the program:
-  // the work (filing, above all) goes on.
-  static const bool ignoringBrokenPipe = [] {
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-  }();
+  // the work (filing, above all) goes on. main() has ignored SIGPIPE already;
+  // this covers a test that writes here without it.
+  static const bool ignoringBrokenPipe = (IgnoreBrokenPipes(), true);
   (void)ignoringBrokenPipe;
   if (output.failed || bytes.empty()) return;
   const int err = descriptor::WriteAll(STDOUT_FILENO, bytes);
@@ -76,6 +77,8 @@ void OpenClosedOnNull() {
   }
 }
 
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -102,16 +105,32 @@ bool Flush() {
 }
 
 bool Failed() { return output.failed; }
+bool ReaderGone() { return output.readerGone; }
+
+void EndAsByBrokenPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);  // where SIGPIPE is blocked
+}
 const std::string& FailureReason() { return output.reason; }
 
 bool ReadLine(std::string& line, const std::function<void()>& beforeWait) {
   for (;;) {
     const std::size_t end = input.buffer.find('\n', input.start);
-    if (end != std::string::npos || (input.ended && input.start < input.buffer.size())) {
+    const std::size_t next = end == std::string::npos ? input.buffer.size() : end + 1;
+    if (input.skipping) {
+      // Up to and with the "\n" that ends the line cut short, nothing is kept.
+      input.skipping = end == std::string::npos;
+      input.start = next;
+      if (!input.skipping) continue;
+    } else if (end != std::string::npos || input.buffer.size() - input.start > kMaxInputLine ||
+               (input.ended && input.start < input.buffer.size())) {
       const std::size_t stop = end == std::string::npos ? input.buffer.size() : end;
-      line.assign(input.buffer, input.start, stop - input.start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      input.start = end == std::string::npos ? input.buffer.size() : end + 1;
+      const bool cut = stop - input.start > kMaxInputLine;
+      line.assign(input.buffer, input.start, cut ? kMaxInputLine : stop - input.start);
+      if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+      input.skipping = cut && end == std::string::npos;
+      input.start = next;
       return true;
     }
     if (input.ended) return false;

@@ -14,6 +14,11 @@ namespace standard_streams {
 // no file the program opens later takes a standard stream's number (and
 // receives its text). The first thing main() does.
 void OpenClosedOnNull();
+// SIGPIPE ignored for the whole run, right after OpenClosedOnNull: a reader
+// that has gone is EPIPE at the write, on standard output and error alike,
+// so that an error line sent to a stderr pipe that has gone never turns the
+// status it goes with into a death by SIGPIPE.
+void IgnoreBrokenPipes();
 
 bool InputIsTerminal();
 bool OutputIsTerminal();
@@ -26,12 +31,23 @@ void Write(std::string_view bytes);
 // Hands over what is gathered; false once the output has failed.
 bool Flush();
 bool Failed();
+// Whether the output failed because its reader has gone (EPIPE).
+bool ReaderGone();
 // The system's words for the failure (strerror); empty while none.
 const std::string& FailureReason();
+// Ends the process as SIGPIPE's default action would, so that the shell sees
+// 141 as from cat or seq: for a command whose output was all its work once
+// its reader has gone. Nothing is said.
+[[noreturn]] void EndAsByBrokenPipe();
+
+// A line of standard input longer than this (a binary file given by
+// mistake, /dev/zero) is read as its first kMaxInputLine bytes; the rest of
+// it is skipped without being kept, so memory stays bounded.
+constexpr std::size_t kMaxInputLine = 1024;
 
 // The next line of standard input, without its "\n" (and without a "\r"
-// before it); false at the end of the input. A last line without "\n"
-// counts. Before a read that would wait for more input, beforeWait runs. A
+// before it), cut to kMaxInputLine; false at the end of the input. A last
+// line without "\n" counts. Before a read that would wait for more input, beforeWait runs. A
 // read that fails ends the input as its end does, its reason kept.
 bool ReadLine(std::string& line, const std::function<void()>& beforeWait);
 // Why standard input could not be read; empty while it could.

@@ -59,11 +59,10 @@ void WriteCardList(const std::function<void(std::string_view)>& line,
 
 void ExportCardList() {
   if (!RequireOpenSet()) return;
-  OpenWindow(12, 24, 10, 46, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(12, 24, 10, 46, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Export Card List", 1);
   WriteCentred("This exports a list of cards in active sets.", 2);
-  WriteCentred("Press a key when ready.", 4);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Press a key when ready.", 4);
   ClearWindow();
   WriteAt("Processing #", 8, 6);
   const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(SetFilePath), "TXT");
@@ -78,7 +77,6 @@ void ExportCardList() {
   dosfile::Close(file);
   dosfile::CommitReplacement(replacement);
   ClearWindow();
-  WriteCentred("Done!  Press a key.", 6);
-  keyboard::ReadKeyOrClick();
+  KeyPrompt("Done!  Press a key.", 6);
   CloseWindow();
 }

@@ -12,7 +12,7 @@
 
 void PrintInventory() {
   if (!RequireOpenSet()) return;
-  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Printer:  Inventory Print", 1);
   WriteAt("This prints a list of all cards in all open sets.", 3, 2);
   WriteAt("Print Options:", 3, 4);

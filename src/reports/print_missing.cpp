@@ -16,7 +16,7 @@
 void PrintMissing() {
   if (!RequireOpenSet()) return;
   console::Clear();
-  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(10, 13, 10, 65, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Printer:  Missing Report", 1);
   WriteAt("This prints a list of all missing cards in all open sets.", 3, 2);
   WriteCentred("Press <ENTER> to print or <ESC> to abort:", 5);

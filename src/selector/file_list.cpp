@@ -41,7 +41,7 @@ void ScanFiles(std::string_view templ, uint8_t attributes) {
   dirsearch::FindFirst(templ, attributes, rec);
   // The names alone decide which are listed: the matches are read from the
   // search directly, so that no entry beyond the ones handed out is looked at.
-  if (dirsearch::DosError == 0) {
+  if (dirsearch::DosError == dos_codes::kNoError) {
     for (const dirsearch::SearchEntry& match : rec.Matches) {
       if (kept.size() < kMaxFiles) {
         kept.push_back({match.name, arrival});
@@ -67,7 +67,7 @@ std::vector<std::string> AllFileNames(std::string_view templ, uint8_t attributes
   dirsearch::SearchRec rec;
   std::vector<std::string> names;
   dirsearch::FindFirst(templ, attributes, rec);
-  if (dirsearch::DosError == 0) {
+  if (dirsearch::DosError == dos_codes::kNoError) {
     for (dirsearch::SearchEntry& match : rec.Matches) names.push_back(std::move(match.name));
     dirsearch::DosError = rec.EndError;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/pc/console.h"
+#include "platform/dos_codes.h"
 #include "platform/files/dirsearch.h"
 #include "platform/files/file_name_text.h"
 #include "platform/pc/heap.h"
@@ -219,21 +220,21 @@ PointerEnd RunPointer(Selection& sel) {
 
 void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status) {
   const std::string passed = templ;
-  status = 0;
+  status = kNameTaken;
   SplitDirectory(templ);
   Selection sel;
   const bool mono = (video::EquipmentByte() & 0x30) == 0x30;
   sel.memory = video::Memory(mono ? video::kMonoSegment : video::kColourSegment);
   ScanFiles(templ, attributes);
   if (FileCount == 0) {
-    if (dirsearch::DosError == 18) {
-      status = 1;
+    if (dirsearch::DosError == dos_codes::kNoMoreFiles) {
+      status = kNothingMatched;
       templ.clear();
-    } else if (dirsearch::DosError == 3) {
-      status = 2;
+    } else if (dirsearch::DosError == dos_codes::kPathNotFound) {
+      status = kNoSuchDirectory;
       templ.clear();
     }
-    if (templ == passed) status = 4;
+    if (templ == passed) status = kSearchError;
     console::SetWindow(1, 1, 80, 25);
     return;
   }
@@ -252,7 +253,7 @@ void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status) {
     sel.left = false;
     ShowPages(sel);
     if (sel.left) {
-      status = 3;
+      status = kLeftWithF2;
       templ.clear();
       break;
     }
@@ -262,7 +263,7 @@ void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status) {
         break;
       case PointerEnd::Left:
         console::Clear();
-        status = 3;
+        status = kLeftWithF2;
         templ.clear();
         break;
       case PointerEnd::Taken:
@@ -275,6 +276,6 @@ void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status) {
 
   std::memcpy(sel.memory, screenCopy, video::kTextMemorySize);
   heap::Release(screenCopy, video::kTextMemorySize);
-  if (status == 0) templ = DirPrefix + taken;
+  if (status == kNameTaken) templ = DirPrefix + taken;
   console::SetWindow(1, 1, 80, 25);
 }

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <string>
 
-// Status: 0 a name was taken (templ = directory prefix + name), 1 nothing
-// matched, 2 the directory does not exist, 3 the user left with F2 (templ
-// empty for 1..3), 4 any other search error (templ unchanged). On return the
-// console window is the whole screen.
+// SelectFile's status.
+constexpr uint8_t kNameTaken = 0;        // templ = directory prefix + name
+constexpr uint8_t kNothingMatched = 1;   // templ empty
+constexpr uint8_t kNoSuchDirectory = 2;  // templ empty
+constexpr uint8_t kLeftWithF2 = 3;       // templ empty
+constexpr uint8_t kSearchError = 4;      // any other search error; templ unchanged
+
+// On return the console window is the whole screen.
 void SelectFile(std::string& templ, uint8_t attributes, uint8_t& status);
 
 // The selector's state while it runs.

@@ -28,35 +28,45 @@ constexpr Next kAnotherPass{true, SetChoice::Done};
 
 void OpenStartScreen() {
   FillCells(1, 1, 25, 80, ' ', MakeAttr(0, 7));
-  OpenWindow(4, 3, 21, 75, MakeAttr(15, 1), 4, 0, 0);
+  OpenWindow(4, 3, 21, 75, MakeAttr(15, 1), kDoubleRulesFrame, kNoShadow, kOpenAtOnce);
   WindowTitle(std::string("CARDOLOG v") + kVersion, 2);
   WriteCentred("Please select the set to work with:", 2);
 }
 
+// The selector leaves its template, or nothing, in SetFileName; when no set
+// is chosen, the open set keeps its own name.
 Next OnePass() {
   OpenStartScreen();
+  const std::string openSetsName = SetFileName;
   SetFileName = kSetFilesTemplate;
   console::SetTextColour(15);
   console::SetBackground(1);
   SelectFile(SetFileName, kSetFileAttributes, SelectStatus);
   switch (SelectStatus) {
-    case 0:
+    case kNameTaken:
       LoadSet();
       CloseWindow();
       return {};
-    case 1:
+    case kNothingMatched:
       CreateSet();
       CloseWindow();
+      // From the main menu a "no" goes back to it, with the set that was open.
+      if (CreationCancelled && MainMenuRunning) {
+        SetFileName = openSetsName;
+        return {false, SetChoice::BackToTheMenu};
+      }
       return kAnotherPass;
-    case 2:
+    case kNoSuchDirectory:
       console::Clear();
       console::SetTextColour(12);
       console::WriteLine("Bad template error.  Please report to author!");
       CloseWindow();
+      SetFileName = openSetsName;
       return {};
-    case 3:
+    case kLeftWithF2:
       if (MainMenuRunning) {
         CloseWindow();
+        SetFileName = openSetsName;
         return {false, SetChoice::BackToTheMenu};
       }
       CreateSet();
@@ -72,6 +82,7 @@ Next OnePass() {
       // so that it does not act on the menu that follows.
       if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
       CloseWindow();
+      SetFileName = openSetsName;
       return {};
   }
 }

@@ -16,7 +16,7 @@ extern uint8_t SelectStatus;
 // program's end) is the caller's.
 enum class SetChoice {
   Done,            // a set opened, or a problem shown
-  BackToTheMenu,   // F2 from the main menu's "Load a New File": the set open stays
+  BackToTheMenu,   // from the main menu's "Load a New File", F2, or no set file and no new one: the set open stays
   NoSetAtStartUp,  // F2 at start-up, then no set created
 };
 

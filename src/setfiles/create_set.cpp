@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The form is longer than the window's interior, so the console scrolls the
 // first lines away while the later questions are asked. A number of cards
-// that does not fit 16 bits is asked for again. The base name is typed in
+// below 1 or beyond 16 bits is asked for again, and so is a number of sets
+// that opening the set would not read back as typed. The base name is typed in
 // code page 437 and cut to 64 characters; the files are created under its
 // UTF-8 form, which SetFileName then holds. A name whose set file exists is
 // replaced only when the user says so. Both files are written whole under
 // temporary names and synchronised, then the info file and last the set
-// file take their places: the set exists whole or not at all, and a set
-// created over an old one keeps the old files until the new ones are complete.
+// file take their places as one: the set exists whole or not at all, and a
+// set created over an old one keeps the old files until the new ones are complete.
 #include "setfiles/create_set.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "system/parse_number.h"
@@ -36,7 +38,7 @@ bool CreationCancelled = false;
 namespace {
 
 bool AskToCreate() {
-  OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(15, 45, 5, 25, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred("Create a new set? ", 2);
   const uint8_t key = keyboard::ReadKey();
   const bool yes = key == 'Y' || key == 'y';
@@ -51,7 +53,7 @@ std::string Ask(std::string_view ruler) {
   return console::ReadLine();
 }
 
-// The typed text and its value N; only a value that fits 16 bits is taken.
+// The typed text and its value N; only a usable number of cards is taken.
 int16_t AskNumberOfCards(std::string& typed) {
   for (;;) {
     console::WriteLine("Enter the number of total cards in your set.");
@@ -62,19 +64,37 @@ int16_t AskNumberOfCards(std::string& typed) {
   }
 }
 
+// The number of sets as typed, cut to what the form keeps.
+std::string AskNumberOfSets() {
+  for (;;) {
+    console::WriteLine("Enter the number of sets you would like to try to complete.");
+    const std::string typed = Cut(Ask(""), kMaxSetsAnswer);
+    console::WriteLine();
+    if (IsUsableNumberOfSets(typed)) return typed;
+  }
+}
+
+// A window over the form puts the console's cursor at the form's top left
+// when it closes; the form goes on where it stood.
+void OverTheForm(const std::function<void()>& window) {
+  const int column = console::WhereX(), row = console::WhereY();
+  HideCursor();
+  window();
+  ShowCursor();
+  console::GotoXY(column, row);
+}
+
 // "NAME.SET exists. Replace it?" in the style of the creation question.
 bool AskToReplace(const std::string& existing) {
   constexpr std::size_t kMaxShown = 50;
   const std::string question = file_name_text::Shown(existing).substr(0, kMaxShown) + " exists. Replace it? ";
   const int width = std::max<int>(25, static_cast<int>(question.size()) + 4);
-  HideCursor();
-  OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), 4, 2, 1);
+  OpenWindow(15, std::min(45, 79 - width), 5, width, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WriteCentred(question, 2);
   const uint8_t key = keyboard::ReadKey();
   const bool yes = key == 'Y' || key == 'y';
   WriteCentred(yes ? "Yes." : "No.", 4);
   CloseWindow();
-  ShowCursor();
   return yes;
 }
 
@@ -86,12 +106,13 @@ std::string AskSetName() {
       const dosfile::NameOnDisk existing = dosfile::FindOnDisk(name + ".SET");
       if (!existing.exists) return name;
       const std::size_t slash = existing.path.rfind('/');
+      const std::string shown = slash == std::string::npos ? existing.path : existing.path.substr(slash + 1);
       if (SetOpenElsewhere(existing.path)) {
-        HideCursor();
-        ShowSetError("This set is open in another CARDOLOG.", "Close it there first.");
-        ShowCursor();
-      } else if (AskToReplace(slash == std::string::npos ? existing.path : existing.path.substr(slash + 1))) {
-        return name;
+        OverTheForm([] { ShowSetError("This set is open in another CARDOLOG.", "Close it there first."); });
+      } else {
+        bool replace = false;
+        OverTheForm([&] { replace = AskToReplace(shown); });
+        if (replace) return name;
       }
     }
     console::WriteLine();
@@ -107,8 +128,17 @@ bool IsUsableSetName(const std::string& name) {
   return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos;
 }
 
-// A number of cards that does not fit 16 bits is asked for again.
-bool IsUsableNumberOfCards(int32_t n) { return n >= INT16_MIN && n <= INT16_MAX; }
+// A number of cards below 1 would make a set without a card, and one beyond
+// 16 bits a set no record number reaches the end of: both are asked again.
+bool IsUsableNumberOfCards(int32_t n) { return n >= 1 && n <= INT16_MAX; }
+
+// The answer is written as typed and read back from its first two
+// characters: "100" would open as 10 sets, "007" as none. Only an answer that
+// comes back as the number typed, 1 to 99, is taken.
+bool IsUsableNumberOfSets(std::string_view typed) {
+  const int32_t sets = ParseNumber(typed);
+  return ParseError == 0 && sets >= 1 && sets <= kMostSetsToComplete && SetsToCompleteOf(typed) == sets;
+}
 
 // The set open here holds its own lock, which is no other program's: it is
 // closed before the new set is written.
@@ -120,7 +150,7 @@ bool SetOpenElsewhere(const std::string& path) {
   return false;
 }
 
-void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText) {
+bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText, bool exclusive) {
   CloseSetFile();
   const dosfile::NameOnDisk oldSet = dosfile::FindOnDisk(SetFileName + ".SET");
   const std::string setPath = oldSet.path;
@@ -154,10 +184,13 @@ void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   dosfile::WriteLine(info, setsText);
   dosfile::Close(info);
 
-  dosfile::CommitReplacement(infoFile);
+  // Both in place as one (pair_replacement.h): a reader never sees the new
+  // info beside the old counts, an end between the renames is settled at the
+  // next open, and of two creations at once without replacing, one wins.
   RemoveSparesOf(setPath);  // a new set has no spares
-  dosfile::CommitReplacement(setFile);
+  const bool committed = dosfile::CommitPair(setFile, infoFile, exclusive);
   if (dosfile::IsOpen(old)) dosfile::Close(old);
+  return committed;
 }
 
 void CreateSet() {
@@ -167,7 +200,7 @@ void CreateSet() {
     CreationCancelled = true;
     return;
   }
-  OpenWindow(4, 4, 18, 74, MakeAttr(15, 1), 4, 2, 1);
+  OpenWindow(4, 4, 18, 74, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle("Create New Set File", 1);
   console::WriteLine();
   console::SetBackground(1);
@@ -188,9 +221,7 @@ void CreateSet() {
   console::WriteLine();
   FullName = Cut(Ask(""), kMaxSetText);
   console::WriteLine();
-  console::WriteLine("Enter the number of sets you would like to try to complete.");
-  const std::string setsText = Cut(Ask(""), kMaxSetsAnswer);
-  console::WriteLine();
+  const std::string setsText = AskNumberOfSets();
   console::WriteLine("Thanks... I'll be right back.");
   console::WriteLine();
   console::SetTextColour(15);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The answers the form takes, for every way of creating a set: the typed
 // base name cut to kMaxSetFileName characters and made a file name by
@@ -17,14 +18,19 @@ constexpr std::size_t kMaxSetsAnswer = 3;
 bool IsUsableSetName(const std::string& name);
 // Whether the form takes this number of cards or asks again.
 bool IsUsableNumberOfCards(int32_t n);
+// Whether the form takes this answer for the number of sets or asks again.
+bool IsUsableNumberOfSets(std::string_view typed);
 // Whether another CARDOLOG holds the lock of the set file at path.
 bool SetOpenElsewhere(const std::string& path);
 // The new set SetFileName (a base name) with FullName and the answers: its
 // set file with a count of 0 per card and its info file, each written whole
-// under a temporary name and synchronised, then put in place (the info file
-// first), any old set of that name locked until replaced. Its progress lines
-// go to the console. Afterwards no set is open.
-void WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText);
+// under a temporary name and synchronised, then put in place as one pair
+// (pair_replacement.h), any old set of that name locked until replaced. Its progress lines
+// go to the console. Afterwards no set is open. With `exclusive`, a set of
+// that name that exists by the time the files are put in place (another
+// program created it meanwhile) stays as it is, and the result is false.
+bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText,
+                   bool exclusive = false);
 
 // True after CreateSet when the user did not answer Y.
 extern bool CreationCancelled;

@@ -10,11 +10,10 @@
 #include "ui/wintext.h"
 
 void ShowSetError(std::string_view first, std::string_view second) {
-  OpenWindow(12, 20, 7, 40, MakeAttr(14, 4), 4, 2, 1);
+  OpenWindow(12, 20, 7, 40, MakeAttr(14, 4), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ ERROR ] ", 2);
   WriteCentred(first, 2);
   WriteCentred(second, 3);
-  WriteCentred("Press a key.", 5);
-  if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
+  if (KeyPrompt("Press a key.", 5) == 0) keyboard::ReadKey();
   CloseWindow();
 }

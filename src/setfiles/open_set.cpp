@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "setfiles/open_set.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "system/parse_number.h"
@@ -29,13 +30,20 @@ std::string BaseNameOf(const std::string& name) {
   return Cut(std::string_view(name).substr(0, dot), kMaxSetText);
 }
 
+int16_t SetsToCompleteOf(std::string_view line) {
+  return static_cast<int16_t>(ParseNumber(line.substr(0, std::min(line.size(), kMaxSetsText))));
+}
+
 bool IsSetOpen() { return dosfile::IsOpen(SetFile); }
 
 namespace {
 
 // The rest of the open set, from the open SetFile and the info file.
 void ReadOpenSet() {
-  TotalCards = dosfile::SizeInRecords(SetFile) - 1;
+  // A file larger than any set (a 1 GiB file named X.SET) is read as its
+  // first kMaxSetRecords records by every way in alike, so that no report
+  // or export runs on without bound.
+  TotalCards = std::min(dosfile::SizeInRecords(SetFile), kMaxSetRecords) - 1;
   BaseName = BaseNameOf(SetFileName);
   const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
   // A missing info file is reported under the name the set's own spelling gives it.
@@ -44,25 +52,50 @@ void ReadOpenSet() {
   dosfile::OpenRead(info, InfoFilePath);
   FullName = dosfile::ReadLine(info, kMaxSetText);
   SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
-  SetsToComplete = static_cast<int16_t>(ParseNumber(SetsToCompleteText));
+  SetsToComplete = SetsToCompleteOf(SetsToCompleteText);
   dosfile::Close(info);
 }
 
 }  // namespace
 
+namespace {
+
+// Enough for any run of replacements another program could make meanwhile.
+constexpr int kReadAttempts = 10;
+
+// open() opens SetFileName as SetFile (false: held elsewhere, nothing open);
+// then the rest of the open set is read. A replacement of the set beside it
+// (the set file no longer the one named, or a replacement being committed)
+// may have given the counts of one set and the info of the other: then it
+// is all read again. One cut short is settled first.
+template <typename Open>
+bool OpenWhole(Open open) {
+  for (int attempt = 1;; ++attempt) {
+    CloseSetFile();
+    SetFilePath = dosfile::FindOnDisk(SetFileName).path;
+    if (dosfile::ReplacementUnderWay(SetFilePath) || dosfile::CompanionPending(SetFilePath)) {
+      const dosfile::NameOnDisk info = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
+      dosfile::RecoverCutShortReplacement(SetFilePath, info.exists ? info.path : BaseNameOf(SetFilePath) + ".INF");
+    }
+    if (!open()) return false;
+    ReadOpenSet();
+    if (attempt == kReadAttempts ||
+        (dosfile::StillNamedAsOpened(SetFile) && !dosfile::ReplacementUnderWay(SetFilePath)))
+      return true;
+  }
+}
+
+}  // namespace
+
 bool OpenSetQuietly() {
-  CloseSetFile();
-  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
-  if (!dosfile::OpenLocked(SetFile, SetFileName)) return false;
-  ReadOpenSet();
-  return true;
+  return OpenWhole([] { return dosfile::OpenLocked(SetFile, SetFileName); });
 }
 
 void OpenSetToRead() {
-  CloseSetFile();
-  SetFilePath = dosfile::FindOnDisk(SetFileName).path;
-  dosfile::OpenForReading(SetFile, SetFileName);
-  ReadOpenSet();
+  OpenWhole([] {
+    dosfile::OpenForReading(SetFile, SetFileName);
+    return true;
+  });
 }
 
 bool LoadSet() {

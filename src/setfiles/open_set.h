@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/dosfile.h"
@@ -16,6 +17,11 @@
 constexpr std::size_t kMaxSetFileName = 64;
 constexpr std::size_t kMaxSetText = 255;
 constexpr std::size_t kMaxSetsText = 2;
+// The most sets a collector can set out to complete: all that kMaxSetsText
+// decimal digits hold.
+constexpr int16_t kMostSetsToComplete = 99;
+// Records 0 to 32767: the most a set has (its number of cards is 16 bits).
+constexpr int32_t kMaxSetRecords = 32768;
 
 extern dosfile::RecordFile SetFile;
 extern std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
@@ -23,11 +29,14 @@ extern std::string BaseName;            // SetFileName without its extension
 extern std::string SetFilePath;         // the entry LoadSet opened, in its own spelling
 extern std::string InfoFilePath;        // the info file LoadSet read: the set file's own companion
 extern std::string FullName;            // line 1 of the info file
-extern int32_t TotalCards;              // records in the set file minus 1; -1 for an empty file
+extern int32_t TotalCards;              // records in the set file (at most kMaxSetRecords) minus 1; -1 for an empty file
 extern int16_t SetsToComplete;          // line 2 of the info file as a number; 0 when it is none
 extern std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
 extern int16_t CardCount;               // the one record buffer
 
+// The number of sets to complete that an info file's second line gives
+// when the set is opened: only its first kMaxSetsText characters are read.
+int16_t SetsToCompleteOf(std::string_view line);
 // A set file name without its extension.
 std::string BaseNameOf(const std::string& setFileName);
 

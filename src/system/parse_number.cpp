@@ -48,3 +48,15 @@ int32_t ParseNumber(std::string_view text) {
   ParseError = 0;
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
+
+std::string_view WithoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<int32_t> TypedNumber(std::string_view line) {
+  const int32_t value = ParseNumber(WithoutBlanksAround(line));
+  if (ParseError != 0) return std::nullopt;
+  return value;
+}

@@ -3,6 +3,8 @@
 // original wrote into whatever memory followed, which no caller relies on.
 #include "ui/cells.h"
 
+#include <algorithm>
+
 #include "platform/pc/display.h"
 #include "platform/pc/video.h"
 
@@ -69,7 +71,11 @@ void PutText(int row, int column, std::string_view text, uint8_t attr) { PutRun(
 
 void PutTextCentred(int row, int left, int right, std::string_view text, uint8_t attr) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
-  PutRun(row, (left + right) / 2 - static_cast<int>(text.size()) / 2, text, attr);
+  PutRun(row, CentredStart(left, right, text.size()), text, attr);
+}
+
+int CentredStart(int left, int right, std::size_t length) {
+  return (left + right) / 2 - static_cast<int>(std::min(length, kMaxText)) / 2;
 }
 
 void FillCells(int row, int column, int rows, int columns, uint8_t ch, uint8_t attr) {

@@ -16,12 +16,12 @@ const std::array<std::array<uint8_t, 8>, 6> FrameChars = {{
 
 void DrawFrame(int row, int column, int height, int width, uint8_t attr, int style) {
   if (height < 2 || width < 2) return;
-  if (style == 0) {
+  if (style == kBlankFrame) {
     FillCells(row, column, height, width, ' ', attr);
     return;
   }
-  // Styles outside the table draw as style 1, so no call reads past it.
-  const auto& f = FrameChars[style >= 1 && style <= 5 ? style : 1];
+  // Styles outside the table draw as single lines, so no call reads past it.
+  const auto& f = FrameChars[style >= kSingleFrame && style <= kPointerFrame ? style : kSingleFrame];
   const int bottom = row + height - 1;
   const int right = column + width - 1;
   PutText(row, column, std::string(1, static_cast<char>(f[0])), attr);

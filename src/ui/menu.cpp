@@ -10,6 +10,7 @@
 #include "platform/pc/keys.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
+#include "ui/cursor.h"
 #include "ui/windows.h"
 
 namespace {
@@ -50,8 +51,10 @@ int MenuSelect(MenuRec& menu) {
   if (menu.Chosen < 0 || menu.Chosen > count) menu.Chosen = 0;
   if (menu.Chosen == 0) menu.Chosen = static_cast<int16_t>(menu.Start >= 1 && menu.Start <= count ? menu.Start : 1);
 
+  CursorOnFocus focus;
   for (;;) {
     PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, MakeAttr(0, 7));
+    focus.Place(w.Row + menu.Chosen, w.Column + 1);
     const keyboard::Input input = keyboard::ReadInput();
     Move move = Move::None;
     if (input.isMouse) {
@@ -62,6 +65,7 @@ int MenuSelect(MenuRec& menu) {
           PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, attr);
           menu.Chosen = static_cast<int16_t>(item);
           PaintCells(w.Row + menu.Chosen, w.Column + 1, 1, w.Width - 2, MakeAttr(0, 7));
+          focus.Place(w.Row + menu.Chosen, w.Column + 1);
           display::Present();
         }
         move = Move::Take;

@@ -72,16 +72,16 @@ void OpenWindow(int row, int column, int height, int width, int attr, int frame,
   SaveCells(saved.row, saved.column, saved.rows, saved.columns, slot.Image);
 
   const uint8_t a = static_cast<uint8_t>(attr);
-  if (explode == 1 && height > 0 && width > 0) {
+  if (explode == kGrowFromCentre && height > 0 && width > 0) {
     for (const Box& box : GrowingBoxes(row, column, height, width))
       DrawFrame(box.row, box.column, box.height, box.width, a, frame);
   } else {
     DrawFrame(row, column, height, width, a, frame);
   }
-  if (shadow == 1) {
+  if (shadow == kShadowLeft) {
     FillCells(row + 1, column - 2, height - 1, 2, ' ', 0);
     FillCells(row + height, column - 2, 1, width, ' ', 0);
-  } else if (shadow == 2) {
+  } else if (shadow == kShadowRight) {
     FillCells(row + 1, column + width, height - 1, 2, ' ', 0);
     FillCells(row + height, column + 2, 1, width, ' ', 0);
   }

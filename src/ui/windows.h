@@ -8,15 +8,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/frame.h"
+
+// OpenWindow's shadow: solid black, the window moved down a row and two
+// columns to one side; any other value is none.
+constexpr int kNoShadow = 0;
+constexpr int kShadowLeft = 1;
+constexpr int kShadowRight = 2;
+// OpenWindow's growth: drawn at once, or in passes out of its centre.
+constexpr int kOpenAtOnce = 0;
+constexpr int kGrowFromCentre = 1;
+
 struct WindowRec {
   int16_t Row;
   int16_t Height;
   int16_t Column;
   int16_t Width;
   int16_t Attr;
-  int16_t Frame;   // 0..5; 0 no frame
-  int16_t Shadow;  // 1 left, 2 right, any other none
-  int16_t Explode; // 1 grows out of its centre
+  int16_t Frame;   // a frame style of ui/frame.h
+  int16_t Shadow;  // kShadowLeft, kShadowRight, any other none
+  int16_t Explode; // kGrowFromCentre grows out of its centre
 };
 
 struct WindowSlot {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/pc/keyboard.h"
 #include "ui/cells.h"
+#include "ui/cursor.h"
 #include "ui/windows.h"
 
 namespace {
@@ -66,4 +68,12 @@ void WriteCentred(std::string_view text, int row) {
   const WindowRec* w = Top();
   if (w == nullptr) return;
   PutTextCentred(w->Row + row, w->Column, w->Column + w->Width, Cut(text), static_cast<uint8_t>(w->Attr));
+}
+
+uint8_t KeyPrompt(std::string_view text, int row) {
+  WriteCentred(text, row);
+  CursorOnFocus focus;
+  if (const WindowRec* w = Top())
+    focus.Place(w->Row + row, CentredStart(w->Column, w->Column + w->Width, Cut(text).size()));
+  return keyboard::ReadKeyOrClick();
 }

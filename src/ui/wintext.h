@@ -17,3 +17,7 @@ void ClearWindow();
 void WriteAt(std::string_view text, int column, int row);
 // Centred between the window's left edge and the column just past its right edge.
 void WriteCentred(std::string_view text, int row);
+// A key prompt: written as WriteCentred writes it, then a key or a left
+// click read (keyboard::ReadKeyOrClick) with the cursor on the prompt's
+// first cell, the focus; afterwards the cursor is back where it was.
+uint8_t KeyPrompt(std::string_view text, int row);

@@ -23,6 +23,9 @@ TEST(JsonText, AFileNameKeepsItsUtf8AndShowsOtherBytesAsGlyphs) {
   EXPECT_EQ(json::NameString("\xE2\x82\xAC.SET"), "\"€.SET\"");  // UTF-8 that code page 437 lacks, as it is
   EXPECT_EQ(json::NameString("Fl\x81" "er.SET"), "\"Flüer.SET\"");  // an older version's code page 437 name
   EXPECT_EQ(json::NameString("a\"b\x1B.SET"), "\"a\\\"b\\u001b.SET\"");
+  // C1 controls and unseen format characters as escapes, never raw.
+  EXPECT_EQ(json::NameString("a\xC2\x9B" "31m\xC2\x80.SET"), "\"a\\u009b31m\\u0080.SET\"");
+  EXPECT_EQ(json::NameString("x\xE2\x80\xAE" "y\xE2\x80\x8B.SET"), "\"x\\u202ey\\u200b.SET\"");
 }
 
 TEST(JsonText, RangesAsPairs) {

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Answers{"Plain", "TOPPS", "120", "Topps 1990", "2", "TOPPS", "Topps 1990"},
                       Answers{"CodePage437Texts", "Fl\x81" "er", "7", "Fleer \x9B" "1 \xAB", "99", "Flüer",
                               "Fleer ¢1 ½"},
-                      Answers{"NoCards", "EMPTY", "0", "", "1", "EMPTY", ""},
+                      Answers{"AnEmptyFullName", "EMPTY", "1", "", "1", "EMPTY", ""},
+                      Answers{"SetsWithALeadingZero", "ZERO", "4", "Zero", "05", "ZERO", "Zero"},
                       Answers{"TheLargestSet", "BIG", "32767", "Big", "3", "BIG", "Big"},
                       Answers{"HexadecimalCards", "HEX", "$10", "Hex", "1", "HEX", "Hex"},
                       Answers{"ADottedName", "1990.Topps", "5", "Topps", "1", "1990.Topps", "Topps"}),
@@ -88,6 +89,22 @@ TEST_F(ShellCreateRefusalTest, AnExistingSetIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(Files().size(), 2u);
 }
 
+// NAME is taken as every command takes SET: a final .SET, in any case, is
+// dropped, so that the set made is the one the same word names later.
+TEST_F(ShellCreateRefusalTest, ANameEndingInDotSetIsTheSetItNames) {
+  ASSERT_EQ(RunShellCommand({"create", "topps.set", "3", "2", "Topps"}), 0);
+  EXPECT_EQ(Files().size(), 2u);
+  EXPECT_EQ(Files().count("topps.SET"), 1u);
+  EXPECT_EQ(Files().count("topps.INF"), 1u);
+  EXPECT_EQ(RunShellCommand({"create", "TOPPS.Set", "5", "1", "Again"}), shell::kCannotCreate);
+  EXPECT_EQ(RunShellCommand({"status", "topps.set"}), 0);
+  // Only the last one goes, and a name that is nothing without it is refused.
+  ASSERT_EQ(RunShellCommand({"create", "a.set.SET", "3", "1", "A"}), 0);
+  EXPECT_EQ(Files().count("a.set.SET"), 1u);
+  EXPECT_EQ(RunShellCommand({"create", ".SET", "3", "1", "Nothing"}), shell::kUsage);
+  EXPECT_EQ(Files().size(), 4u);
+}
+
 TEST_F(ShellCreateRefusalTest, ASetOpenInAnotherCardologIsNotReplaced) {
   ASSERT_EQ(RunShellCommand({"create", "T", "3", "2", "Old"}), 0);
   const std::map<std::string, std::string> old = Files();
@@ -107,7 +124,15 @@ TEST_F(ShellCreateRefusalTest, AnswersTheFormWouldNotTakeCreateNothing) {
       {"create", "T", "32768", "1", "Too many cards"},
       {"create", "T", "-32769", "1", "Too few cards"},
       {"create", "T", "12x", "1", "Not a number"},
+      {"create", "T", "abc", "1", "Letters"},
+      {"create", "T", "0", "1", "No cards"},
+      {"create", "T", "-5", "1", "Fewer than none"},
       {"create", "T", "5", "1000", "Too long a number of sets"},
+      {"create", "T", "5", "100", "Read back as 10 sets"},
+      {"create", "T", "5", "999", "Read back as 99 sets"},
+      {"create", "T", "5", "007", "Read back as no sets"},
+      {"create", "T", "5", "0", "No sets"},
+      {"create", "T", "5", "-5", "Fewer sets than none"},
       {"create", "T", "5", "one", "Not a number of sets"},
       {"create", "T", "5", "1", "A line\nbreak"},
       {"create", "T", "5", "1", std::string(256, 'F')},

@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "app/shell_commands.h"
 #include "ui/menu_state.h"
 #include "golden.h"
 #include "machine.h"
@@ -31,7 +32,7 @@ std::string Verdict(int row) { return TextFrom(row, kVerdictColumn, 73); }
 
 class AddCardsTest : public ::testing::Test {
  protected:
-  void OpenSet(int cards, const std::string& setsText, std::vector<int16_t> records = {}) {
+  void MakeOpenSet(int cards, const std::string& setsText, std::vector<int16_t> records = {}) {
     OpenTestSet(cards, setsText, std::move(records));
   }
 
@@ -52,7 +53,7 @@ class AddCardsTest : public ::testing::Test {
 };
 
 TEST_F(AddCardsTest, HeaderAndPromptAsAGoldenDump) {
-  OpenSet(120, "2");
+  MakeOpenSet(120, "2");
   EnterAndLook({});
   ExpectGolden("add_cards_header", ScreenDump());
   EXPECT_TRUE(video::CursorVisible());
@@ -90,7 +91,7 @@ TEST_F(AddCardsTest, TheSetsNameShowsAsTheSelectorListsIt) {
 }
 
 TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
-  OpenSet(20, "2");
+  MakeOpenSet(20, "2");
   EnterAndLook({"17", "17", "17"});
   const int first = kFirstRow + 8;  // the first prompt stands on interior line 9
   EXPECT_EQ(RowBytes(first, kLeft, kLeft + 12), "Number --> 17");
@@ -106,26 +107,59 @@ TEST_F(AddCardsTest, WorkedExampleFilesTwiceThenDiscards) {
   EXPECT_EQ(screenless::Bells(), 0);
 }
 
-TEST_F(AddCardsTest, WhichLinesCountAsWhichCard) {
+// What `cardolog add` prints for the line as its one number (after the
+// line echoed and padded to 8 columns, and two blanks).
+std::string ShellVerdict(const std::string& line) {
+  ::testing::internal::CaptureStdout();
+  RunShellCommand({"add", "CARDS", line});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  return out.size() > 10 ? out.substr(10, out.size() - 11) : out;
+}
+
+// A typed line is a card only when it is entirely a number once the blanks
+// at either end are gone; anything else is refused as a number outside the
+// set is, and never files a copy into record 0. The shell's add takes each
+// line by the same rule (record 0 is no card there, so it refuses 0).
+TEST_F(AddCardsTest, ALineIsACardOnlyWhenItIsEntirelyANumber) {
   struct Case {
     std::string line;
-    int card;  // the record that gets the filed copy
+    int card;  // the record that gets the filed copy; -1 for a refused line
+    std::string shell;
   };
+  const std::string filed = "FILE into set #1", notANumber = "refused: not a number",
+                    notACard = "refused: not a card of this set";
   const Case cases[] = {
-      {"12", 12},  {"  12", 12}, {"+12", 12}, {"$0C", 12}, {"0", 0},   {"", 0},  {"abc", 0},
-      {"12 ", 0},  {" X", 0},    {"X ", 0},   {"XX", 0},   {"y", 0},   {"30", 30},
+      {"12", 12, filed},        {"  12", 12, filed},     {"12 ", 12, filed},      {" 12  ", 12, filed},
+      {"+12", 12, filed},       {"$0C", 12, filed},      {"30", 30, filed},       {"0", 0, notACard},
+      {"$0", 0, notACard},      {"+0", 0, notACard},     {"31", -1, notACard},    {"", -1, notANumber},
+      {"  ", -1, notANumber},   {"1O", -1, notANumber},  {"7,", -1, notANumber},  {"abc", -1, notANumber},
+      {"1 2", -1, notANumber},  {"1.5", -1, notANumber}, {" X", -1, notANumber},  {"X ", -1, notANumber},
+      {"XX", -1, notANumber},
   };
   for (const Case& c : cases) {
-    OpenSet(30, "3");
-    Enter({c.line});
-    const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
-    for (int n = 0; n <= 30; ++n) EXPECT_EQ(records[n], n == c.card ? 1 : 0) << "line '" << c.line << "', record " << n;
+    SCOPED_TRACE("line '" + c.line + "'");
+    std::vector<int16_t> afterScreen(31, 0), afterShell(31, 0);
+    if (c.card >= 0) afterScreen[static_cast<std::size_t>(c.card)] = 1;
+    if (c.shell == filed) afterShell[static_cast<std::size_t>(c.card)] = 1;
+
+    MakeOpenSet(30, "3");
+    EnterAndLook({c.line});
+    EXPECT_EQ(Verdict(kFirstRow + 8), c.card < 0 ? "Please check your number!" : "FILE:  Set #1");
+    EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn), c.card < 0 ? 0x1C : 0x1E);
+    EXPECT_EQ(screenless::Bells(), c.card < 0 ? 1 : 0);
+    EXPECT_EQ(TextFrom(kFirstRow + 9, kLeft, 73), "Number -->") << "the next prompt";
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), afterScreen);
+
+    MakeOpenSet(30, "3");
+    CloseSetFile();
+    EXPECT_EQ(ShellVerdict(c.line), c.shell);
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), afterShell);
   }
 }
 
 TEST_F(AddCardsTest, NumbersOutsideTheSetRingTheBellAndChangeNothing) {
   for (const std::string line : {"31", "-1", "40000", "65548", "2147483647", "-32768"}) {
-    OpenSet(30, "3");
+    MakeOpenSet(30, "3");
     EnterAndLook({line});
     EXPECT_EQ(Verdict(kFirstRow + 8), "Please check your number!") << line;
     EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn), 0x1C) << line;
@@ -136,7 +170,7 @@ TEST_F(AddCardsTest, NumbersOutsideTheSetRingTheBellAndChangeNothing) {
 
 TEST_F(AddCardsTest, XAndSmallXEndAtOnceWithoutAVerdict) {
   for (const std::string end : {"X", "x"}) {
-    OpenSet(5, "1");
+    MakeOpenSet(5, "1");
     TypeLine(end);
     const uint8_t depth = WindowDepth;
     AddCards();
@@ -159,7 +193,7 @@ TEST_F(AddCardsTest, SetNumberColoursFollowTheCount) {
       {-13, "FILE:  Set #-12", 0x1F}, {-300, "FILE:  Set #-299", 0x1F},
   };
   for (const Case& c : cases) {
-    OpenSet(10, "99", {0, 0, 0, 0, 0, c.count});
+    MakeOpenSet(10, "99", {0, 0, 0, 0, 0, c.count});
     EnterAndLook({"5"});
     EXPECT_EQ(Verdict(kFirstRow + 8), c.verdict) << c.count;
     EXPECT_EQ(AttrAt(kFirstRow + 8, kVerdictColumn + 12), c.digitsAttr) << c.count;
@@ -178,7 +212,7 @@ TEST_F(AddCardsTest, CountsAtOrAboveTheSetsAreDiscarded) {
       {"99", 98, true}, {"$A", 9, true},
   };
   for (const Case& c : cases) {
-    OpenSet(10, c.sets, {0, c.count});
+    MakeOpenSet(10, c.sets, {0, c.count});
     EnterAndLook({"1"});
     EXPECT_EQ(Verdict(kFirstRow + 8).rfind(c.filed ? "FILE:" : "DISCARD.", 0), 0u) << c.sets << " " << c.count;
     EXPECT_EQ(ReadSetFile("CARDS.SET")[1], c.filed ? c.count + 1 : c.count) << c.sets << " " << c.count;
@@ -186,12 +220,12 @@ TEST_F(AddCardsTest, CountsAtOrAboveTheSetsAreDiscarded) {
 }
 
 TEST_F(AddCardsTest, TheEighthCardScrollsTheHeaderAway) {
-  OpenSet(20, "9");
+  MakeOpenSet(20, "9");
   EnterAndLook({"1", "2", "3", "4", "5", "6", "7"});
   EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 16), "Playing with set:");
   EXPECT_EQ(RowBytes(kFirstRow + 15, kLeft, kLeft + 10), "Number --> ");  // the eighth prompt, last line
 
-  OpenSet(20, "9");
+  MakeOpenSet(20, "9");
   EnterAndLook({"1", "2", "3", "4", "5", "6", "7", "8"});
   // The interior scrolled by one line: the header's empty first line is gone.
   EXPECT_EQ(RowBytes(kFirstRow, kLeft, kLeft + 16), "Playing with set:");
@@ -204,7 +238,7 @@ TEST_F(AddCardsTest, TheEighthCardScrollsTheHeaderAway) {
 }
 
 TEST_F(AddCardsTest, TypedTextReachingColumnFortyIsOverwrittenByTheVerdict) {
-  OpenSet(20, "2");
+  MakeOpenSet(20, "2");
   const std::string line = "00000000000000000000000000000017";  // 32 characters after the prompt
   EnterAndLook({line});
   EXPECT_EQ(RowBytes(kFirstRow + 8, kLeft, kVerdictColumn - 1), "Number --> " + line.substr(0, 28));
@@ -224,7 +258,7 @@ TEST_F(AddCardsTest, ALineTakenBackLeavesNoTypedCharacterBehind) {
                         {"on the last line, scrolled by the wrap", {"1", "2", "4", "5", "6", "7", "8"}, kFirstRow + 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenSet(20, "2");
+    MakeOpenSet(20, "2");
     for (const std::string& line : c.before) TypeLine(line);
     TypeText(std::string(60, '5'));  // 11 + 60 cells: two fives wrap onto the next line
     TypeText("\b\b\b\x1b");
@@ -254,7 +288,7 @@ TEST_F(AddCardsTest, WithoutAnOpenSetTheOperationIsRefused) {
 // A filed card is in the file the moment its verdict shows: a process killed
 // right after it, before any close or flush, leaves the count on disk.
 TEST_F(AddCardsTest, AKilledProcessLosesNoFiledCard) {
-  OpenSet(20, "3");
+  MakeOpenSet(20, "3");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -288,7 +322,7 @@ TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
   const Case cases[] = {{"typed key by key", false, 3}, {"typed ahead in one burst", true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenSet(20, "1");
+    MakeOpenSet(20, "1");
     const std::string lines = "3\r4\r3\r";  // filed, filed, discarded
     if (c.typedAhead) {
       std::vector<keyboard::PcKey> burst;

@@ -60,19 +60,24 @@ TEST_F(EditCardTest, TheCardWindowAndItsMenu) {
   EXPECT_EQ(AttrAt(3, 3), 0x3E);
 }
 
-TEST_F(EditCardTest, LinesThatAreNoNumberEditRecordZero) {
-  for (const std::string line : {"", "abc"}) {
-    OpenTestSet(5, "2");
-    TypeLine(line);
+// A line that is entirely a number, blanks at either end aside, is the
+// card; 0 in any of its forms is record 0.
+TEST_F(EditCardTest, ALineThatIsEntirelyANumberIsTheCard) {
+  struct Case {
+    std::string line;
+    int card;
+  };
+  const Case cases[] = {{"0", 0}, {"+0", 0}, {"$0", 0}, {"7 ", 7}, {"  7  ", 7}, {"$A", 10}};
+  for (const Case& c : cases) {
+    OpenTestSet(10, "2");
+    TypeLine(c.line);
     screenless::TypeEach(kRaise);
     TypeKey(Plain(' '));
     EditCard();
-    EXPECT_EQ(ReadSetFile("CARDS.SET")[0], 1) << line;
+    std::vector<int16_t> records(11, 0);
+    records[static_cast<std::size_t>(c.card)] = 1;
+    EXPECT_EQ(ReadSetFile("CARDS.SET"), records) << "line '" << c.line << "'";
   }
-  OpenTestSet(5, "2");
-  TypeLine("");
-  EXPECT_TRUE(StopsWaiting(EditCard));
-  EXPECT_EQ(RowBytes(2, 8, 20), "Edit:  Card #");
 }
 
 TEST_F(EditCardTest, CardNumbersWithoutARecordAreRefused) {
@@ -81,7 +86,10 @@ TEST_F(EditCardTest, CardNumbersWithoutARecordAreRefused) {
     std::string message;
   };
   const Case cases[] = {{"11", "Card Number Too Large!"}, {"40000", "Card Number Too Large!"},
-                        {"-1", "Card Number Below Zero!"}, {"-40000", "Card Number Below Zero!"}};
+                        {"-1", "Card Number Below Zero!"}, {"-40000", "Card Number Below Zero!"},
+                        {"", "Not a Card Number!"},        {"  ", "Not a Card Number!"},
+                        {"abc", "Not a Card Number!"},     {"1O", "Not a Card Number!"},
+                        {"7,", "Not a Card Number!"},      {"1 2", "Not a Card Number!"}};
   for (const Case& c : cases) {
     OpenTestSet(10, "2");
     TypeLine(c.line);
@@ -187,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"LeadingZeros", "0000000000000000000003", 3, "Edit:  Card #0000000000", 3},
         TitleCase{"LeadingBlanks", "                  12", 12, "Edit:  Card #          ", 3},
         TitleCase{"Hexadecimal", "$00000000000000000000A", 10, "Edit:  Card #$000000000", 3},
-        TitleCase{"TrailingTextIsNoNumber", "3 is the card I mean to edit", 0, "Edit:  Card #3 is the c", 3}),
+        TitleCase{"TrailingBlanks", "3" + std::string(20, ' '), 3, "Edit:  Card #3" + std::string(9, ' '), 3}),
     [](const ::testing::TestParamInfo<TitleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

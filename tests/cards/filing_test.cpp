@@ -74,4 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         FilingCase{"ANumberBeyondSixteenBitsIsRefusedThoughTheSetIsLarger", 32768, "3", 32768, 0, V::Refused, 0}),
     [](const ::testing::TestParamInfo<FilingCase>& param) { return std::string(param.param.name); });
 
+// The screens' records and the shell's cards differ in record 0 alone.
+TEST(RecordsAndCards, RecordZeroIsARecordOfTheSetButNoCard) {
+  TempDir dir;
+  OpenTestSet(10, "2", std::vector<int16_t>(11, 0));
+  struct Case {
+    int32_t n;
+    bool record, card;
+  };
+  for (const Case c : {Case{-1, false, false}, Case{0, true, false}, Case{1, true, true}, Case{10, true, true},
+                       Case{11, false, false}}) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(IsRecordOfSet(c.n), c.record);
+    EXPECT_EQ(IsCard(c.n), c.card);
+  }
+}
+
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(RangeChangeTest, EveryCardOfTheRangeChangesByTheAmountAndNothingElseDoes)
       {"2", "4", 'I', "2", {0, 1, 3, 3, 3, 1, 1}},   {"2", "4", 'd', "1", {0, 1, 0, 0, 0, 1, 1}},
       {"2", "4", 'D', "3", {0, 1, -2, -2, -2, 1, 1}}, {"1", "1", 'i', "-1", {0, 0, 1, 1, 1, 1, 1}},
       {"3", "3", 'D', "-5", {0, 1, 1, 6, 1, 1, 1}},  {"0", "0", 'I', "4", {4, 1, 1, 1, 1, 1, 1}},
-      {"", "", 'I', "1", {1, 1, 1, 1, 1, 1, 1}},      {"1", "6", 'I', "0", {0, 1, 1, 1, 1, 1, 1}},
+      {" 2 ", "3  ", 'I', "1", {0, 1, 2, 2, 1, 1, 1}}, {"1", "6", 'I', "0", {0, 1, 1, 1, 1, 1, 1}},
+      {"$0", "+0", 'I', "1", {1, 1, 1, 1, 1, 1, 1}},
       {"1", "6", 'I', "lots", {0, 1, 1, 1, 1, 1, 1}}, {"5", "2", 'I', "9", {0, 1, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -122,12 +123,15 @@ TEST_F(RangeChangeTest, AnyOtherKeyAtTheFirstQuestionsQuitsBeforeAnyChange) {
   }
 }
 
-TEST_F(RangeChangeTest, RangesAndAmountsWithoutRecordsAreRefused) {
+// A range that is no number, or reaches where there is no record, and an
+// amount beyond 16 bits, are refused before anything changes.
+TEST_F(RangeChangeTest, RefusedRangesAndAmountsChangeNothing) {
   struct Case {
     std::string low, high, amount;  // no amount: the range itself is refused
   };
-  const Case cases[] = {{"-1", "3", ""}, {"1", "10", ""}, {"40000", "3", ""}, {"1", "70000", ""},
-                        {"1", "3", "40000"}, {"1", "3", "-32769"}};
+  const Case cases[] = {{"-1", "3", ""},    {"1", "10", ""},     {"40000", "3", ""}, {"1", "70000", ""},
+                        {"", "3", ""},      {"1", "", ""},       {"1O", "3", ""},    {"1", "3,", ""},
+                        {"abc", "abc", ""}, {"1", "3", "40000"}, {"1", "3", "-32769"}};
   for (const Case& c : cases) {
     OpenTestSet(9, "2", std::vector<int16_t>(10, 2));
     if (c.amount.empty()) {

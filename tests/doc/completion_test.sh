@@ -13,6 +13,8 @@ mkdir -p "$work/here" "$work/other dir"
 touch "$work/here/TOPPS.SET" "$work/here/topps.inf" "$work/here/Fleer.set" "$work/here/notes.txt"
 mkdir "$work/here/DIR.SET"
 touch "$work/other dir/DONRUSS.SET" "$work/other dir/Upper Deck.SET"
+mkdir -p "$work/here/sub/deeper"
+touch "$work/here/sub/a.set" "$work/here/sub/b.txt"
 cd "$work/here" || exit 1
 
 failures=0
@@ -37,14 +39,16 @@ check() {
 
 check "cardolog " "add|create|export|give|import|match|missing|print|remove|spares|status"
 check "cardolog mi" "missing"
-check "cardolog -" "--help|--version|-C|-V|-h"
+check "cardolog -" "--directory=|--help|--version|-C|-V|-h"
 check "cardolog status --" "--help|--json"
 check "cardolog add --d" "--dry-run"
 check "cardolog create --" "--help|--replace"
 check "cardolog export --" "--help"
 check "cardolog status " "Fleer.set|TOPPS.SET"
 check "cardolog status T" "TOPPS.SET"
-check "cardolog status t" ""
+# Set names without regard to case, as the program finds them.
+check "cardolog status t" "TOPPS.SET"
+check "cardolog status fL" "Fleer.set"
 check "cardolog add --dry-run " "Fleer.set|TOPPS.SET"
 check "cardolog add TOPPS.SET " ""
 check "cardolog print " "inventory|missing"
@@ -65,12 +69,35 @@ check "cardolog match --have notes.txt " "Fleer.set|TOPPS.SET"
 check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
 check "cardolog -C../other_dir export " "DONRUSS.SET|Upper Deck.SET"
-check "cardolog -C ../oth" "../other dir"
+check "cardolog -C ../oth" "../other dir/"
 # Words as typed, with their quotes and backslashes.
 check "cardolog -C ../other\\_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C '../other_dir' status Up" "Upper Deck.SET"
 check "cardolog -C \"../other_dir\" status Upper\\_D" "Upper Deck.SET"
-check "cardolog -C ../other\\_d" "../other dir"
+check "cardolog -C ../other\\_d" "../other dir/"
+# --directory as -C, also as bash splits it at the "=".
+check "cardolog --directory=../other_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog --directory = ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog --directory ../other_dir missing U" "Upper Deck.SET"
+check "cardolog --directory ../oth" "../other dir/"
+check "cardolog --directory = ../oth" "../other dir/"
+check "cardolog --directory=../oth" "--directory=../other dir/"
+# Each -C relative to the one before, as the program takes them: the last
+# one given as an absolute path wins.
+check "cardolog -C .. -C other_dir status " "DONRUSS.SET|Upper Deck.SET"
+check "cardolog -C ../other_dir -C $work/here status " "Fleer.set|TOPPS.SET"
+check "cardolog -C .. -C oth" "other dir/"
+# SET as a path: its directories and set files, relative to the -C directory.
+check "cardolog status sub/" "sub/a.set|sub/deeper/"
+check "cardolog status ./" "./DIR.SET/|./Fleer.set|./TOPPS.SET|./sub/"
+check "cardolog export ../other_dir/u" "../other dir/Upper Deck.SET"
+check "cardolog -C .. missing other_dir/d" "other dir/DONRUSS.SET"
+check "cardolog status $work/here/sub/A" "$work/here/sub/a.set"
+# After "--" every word is an operand.
+check "cardolog -- st" "status"
+check "cardolog status -- --" ""
+check "cardolog add -- " "Fleer.set|TOPPS.SET"
+check "cardolog add -- TOPPS.SET " ""
 
 # Registered for the command by name, as bash looks it up.
 complete -p cardolog | grep -q -- '-F _cardolog' || { echo "FAIL: not registered for cardolog"; failures=$((failures + 1)); }

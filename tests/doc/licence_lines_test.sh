@@ -4,7 +4,7 @@
 # that do not, and fails when there are any.
 top=${1:?usage: licence_lines_test.sh SOURCE-DIR}
 missing=$(find "$top/src" "$top/tests" "$top/bench" "$top/scripts" "$top/.ci" "$top/completion" -type f \
-  \( -name '*.cpp' -o -name '*.c' -o -name '*.h' -o -name '*.sh' -o -name '*.bash' -o -name 'run' -o -name 'ensure-packages' \) |
+  \( -name '*.cpp' -o -name '*.c' -o -name '*.h' -o -name '*.sh' -o -name '*.bash' -o -name 'run' -o -path "$top/scripts/*" \) |
   while read -r file; do
     head -n 3 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
   done)

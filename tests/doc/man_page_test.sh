@@ -22,3 +22,21 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES "EXIT ST
     exit 1
   fi
 done
+# Every command of the SYNOPSIS has an entry of its own under COMMANDS: a tag
+# line with the body indented below it, not words run into the one before.
+commands=$(printf '%s\n' "$text" | sed -n '/^SYNOPSIS/,/^DESCRIPTION/s/^ *cardolog \[-C DIR\] \([a-z]*\).*/\1/p')
+[ -n "$commands" ] || { echo "$page has no command in its SYNOPSIS"; exit 1; }
+for command in $commands; do
+  if ! printf '%s\n' "$text" | sed -n '/^COMMANDS/,/^[A-Z]/p' |
+    awk -v c="$command" 'tag && /^              [^ ]/ { found = 1 } { tag = index($0, "       " c " ") == 1 } END { exit !found }'; then
+    echo "$page has no entry of its own for $command under COMMANDS"
+    exit 1
+  fi
+done
+# Each exit status is listed once.
+repeated=$(printf '%s\n' "$text" | sed -n '/^EXIT STATUS/,/^[A-Z]/s/^       \([0-9][0-9, .]*\).*/\1/p' |
+  grep -oE '[0-9]+' | sort -n | uniq -d)
+if [ -n "$repeated" ]; then
+  echo "$page lists these exit statuses more than once:" $repeated
+  exit 1
+fi

@@ -186,7 +186,11 @@ TEST_P(CommandLine, AnswersWithoutTakingTheTerminal) {
 }
 
 constexpr const char* kHelpStart = "CARDOLOG 2.01 - ";
-constexpr const char* kVersionLine = "cardolog 2.01\n";
+// As GNU tools say it: name, package and version, then copyright and licence.
+constexpr const char* kVersionLine =
+    "cardolog (CARDOLOG) 2.01\n"
+    "Copyright (c) 2026 The CARDOLOG authors\n"
+    "License MIT: <https://spdx.org/licenses/MIT.html>.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
@@ -201,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Unknown", {"--bogus"}, 64, nullptr, true, "'--bogus'"},
         CommandLineCase{"UnknownThenHelp", {"-x", "--help"}, 64, nullptr, true, "'-x'"},
         CommandLineCase{"Operand", {"cards.set"}, 64, nullptr, true, "'cards.set'"},
+        // "--" ends the options: what follows is a command, or nothing (the screens).
+        CommandLineCase{"TwoDashesAlone", {"--"}, 69, nullptr, true, "must be a terminal"},
         // An answer that could not be written is a failure, said on stderr.
         CommandLineCase{"HelpOnAFullDisk", {"--help"}, 74, nullptr, true,
                         "cannot write standard output (No space left on device)", nullptr, "/dev/full"},

@@ -37,6 +37,16 @@ inline void WriteSet(const std::string& dir, int cards, int sets, int16_t count)
   WriteFile(dir + "/CARDS.INF", "E2E cards\r\n" + std::to_string(sets) + "\r\n");
 }
 
+// The set T of the shell commands' tests: ten cards with counts
+// 0 1 2 3 3 1 0 2 3 1, for three sets.
+inline void WriteTestSet(const std::string& dir) {
+  const int counts[] = {0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1};
+  std::string records;
+  for (const int c : counts) records += std::string{static_cast<char>(c), '\0'};
+  WriteFile(dir + "/T.SET", records);
+  WriteFile(dir + "/T.INF", "Topps 1990\r\n3\r\n");
+}
+
 enum class Report { Inventory = 1, Missing = 2 };
 
 // From the main screen: the Printer menu, then the report, started with Enter.

@@ -46,10 +46,11 @@ std::uintmax_t HiddenFileBytes(const std::string& dir) {
   return bytes;
 }
 
-// The set file of 1 GiB: 536 870 911 cards, all of them missing from set #1.
+// The set file of 1 GiB, read as its first 32768 records as the largest set:
+// 32767 cards, all of them missing from each of 99 sets.
 void WriteHugeSet(const std::string& dir) {
   std::filesystem::resize_file(dir + "/CARDS.SET", std::uintmax_t{1} << 30);
-  WriteFile(dir + "/CARDS.INF", "Huge\r\n1\r\n");
+  WriteFile(dir + "/CARDS.INF", "Huge\r\n99\r\n");
 }
 
 // From the main screen: the Utility menu's item, taken with Enter.
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, LongInventory, ::testing::Values(e2e::kSigterm, 
 
 class HugeSetFile : public ::testing::TestWithParam<EndCase> {};
 
-// Its missing-cards report would write gigabytes for many minutes.
+// Its missing-cards report writes megabytes, a page for every set.
 TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
   e2e::Launch launch;
   launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};

@@ -154,6 +154,9 @@ TEST(ShellMissing, TheWantListAsRanges) {
   // Set #1 lacks 1, 7; set #2 also 2, 6, 10; set #3 also 3, 8.
   WriteSet(dir.path + "/T", {0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1}, "Topps 1990\r\n3\r\n");
   WriteSet(dir.path + "/FULL", {0, 1, 1}, "Full\r\n1\r\n");
+  // No set to complete: no want list, and no error either.
+  WriteSet(dir.path + "/NONE", {0, 1, 0}, "None\r\n0\r\n");
+  WriteSet(dir.path + "/BELOW", {0, 1, 0}, "Below\r\n-2\r\n");
   struct Case {
     std::vector<std::string> args;
     std::string out;
@@ -163,16 +166,18 @@ TEST(ShellMissing, TheWantListAsRanges) {
       {{"missing", "T", "2"}, "1-2, 6-7, 10\n"},
       {{"missing", "T"}, "set 1: 1, 7\nset 2: 1-2, 6-7, 10\nset 3: 1-3, 6-8, 10\n"},
       {{"missing", "FULL", "1"}, "\n"},
+      {{"missing", "NONE"}, ""},
+      {{"missing", "BELOW"}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
     const Result r = Cardolog(dir.path, c.args);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, c.out);
   }
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"missing", "T", "4"}, {"missing", "T", "0"}, {"missing", "T", "x"},
-        {"missing", "T", "1", "2"}}) {
+        {"missing", "T", "1", "2"}, {"missing", "NONE", "1"}}) {
     SCOPED_TRACE(wrong.size() > 2 ? wrong[2] : "operands");
     EXPECT_EQ(Cardolog(dir.path, wrong).code, shell::kUsage);
   }
@@ -239,7 +244,7 @@ TEST(ShellAddDryRun, TheVerdictsOfAddWithNothingFiled) {
 TEST(ShellAddRanges, EachCardOfARangeInOrderAndAnOutsideRangeRefusedWhole) {
   e2e::TempDir dir;
   WriteSet(dir.path + "/T", {0, 0, 0, 0, 0, 0, 0}, "Six\r\n2\r\n");
-  const Result r = Cardolog(dir.path, {"add", "T", "2-4", "3-3", "5-7", "6-5", "4"});
+  const Result r = Cardolog(dir.path, {"add", "T", "2-4", "3-3", "5-7", "6-5", "0-3", "-2-3", "4"});
   EXPECT_EQ(r.code, shell::kRefused) << r.err;
   EXPECT_EQ(r.out,
             "2         FILE into set #1\n"
@@ -248,6 +253,8 @@ TEST(ShellAddRanges, EachCardOfARangeInOrderAndAnOutsideRangeRefusedWhole) {
             "3         FILE into set #2\n"
             "5-7       refused: reaches outside this set\n"
             "6-5       refused: the first card is above the last\n"
+            "0-3       refused: reaches outside this set\n"
+            "-2-3      refused: reaches outside this set\n"
             "4         FILE into set #2\n");
   EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), (std::vector<int>{0, 0, 1, 2, 2, 0, 0}));
 }

@@ -18,14 +18,7 @@ using e2e::ReadFile;
 using e2e::WriteFile;
 using ptyterm::PtyTerminal;
 
-// The set T: ten cards with counts 0 1 2 3 3 1 0 2 3 1, for three sets.
-void WriteTestSet(const std::string& dir) {
-  const int counts[] = {0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1};
-  std::string records;
-  for (const int c : counts) records += std::string{static_cast<char>(c), '\0'};
-  WriteFile(dir + "/T.SET", records);
-  WriteFile(dir + "/T.INF", "Topps 1990\r\n3\r\n");
-}
+using e2e::WriteTestSet;
 
 std::vector<int> CountsOf(const std::string& path) { return e2e::Counts(path); }
 
@@ -206,6 +199,41 @@ TEST(ShellCommands, ErrorsAndUsage) {
     EXPECT_EQ(s.err.rfind(c.err, 0), 0u) << s.err;
   }
   EXPECT_EQ(CountsOf(dir.path + "/T.SET"), (std::vector<int>{0, 0, 1, 2, 3, 3, 1, 0, 2, 3, 1}));
+}
+
+// "--" ends the options of the program and of each command: every word after
+// it is an operand, however it looks; before it, options stand anywhere.
+TEST(ShellCommands, TwoDashesEndTheOptions) {
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  WriteFile(dir.path + "/--ODD.SET", ReadFile(dir.path + "/T.SET"));
+  WriteFile(dir.path + "/--ODD.INF", "Odd\r\n3\r\n");
+  struct Case {
+    const char* args;
+    int code;
+    const char* out;  // stdout, whole
+    const char* err;  // the start of stderr
+  };
+  const Case cases[] = {
+      {"add -- T 7", 0, "7         FILE into set #1\n", ""},
+      {"add --dry-run -- T 7", 0, "7         FILE into set #2\n", ""},
+      {"add T -- --json", 65, "--json    refused: not a number\n", ""},
+      {"add -- --dry-run T 7", 2, "", "cardolog: Runtime error 2 at open --dry-run.SET"},
+      {"missing -- --ODD 3", 0, "1-3, 6-8, 10\n", ""},
+      {"missing --ODD 3", 64, "", "cardolog: missing: unknown option '--ODD'\n"},
+      {"status -- -h", 2, "", "cardolog: Runtime error 2 at open -h.SET"},
+      {"missing -- T --", 64, "", "cardolog: missing takes a set's number, 1 or more: --\n"},
+      {"-C . -- missing T 3", 0, "1-3, 6-8, 10\n", ""},
+      {"-- --version", 64, "", "cardolog: unknown argument '--version'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Shell s = RunCommand(dir.path, c.args);
+    EXPECT_EQ(s.code, c.code) << s.err;
+    EXPECT_EQ(s.out, c.out);
+    EXPECT_EQ(s.err.rfind(c.err, 0), 0u) << s.err;
+  }
+  EXPECT_EQ(CountsOf(dir.path + "/T.SET"), (std::vector<int>{0, 0, 1, 2, 3, 3, 1, 1, 2, 3, 1}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool StraceWorks() {
 // directory's own path.
 std::vector<std::string> FileOperations(const std::string& trace, const std::string& dir) {
   std::ifstream in(trace);
-  const std::regex descriptor(R"(\b\d+<)"), pidInName(R"((\.cardolog-[0-9A-Za-z]+)-\d+\.tmp)");
+  const std::regex descriptor(R"(\b\d+<)"), pidInName(R"((\.cardolog-[0-9A-Za-z]+)-\d+-[0-9a-f]+\.tmp)");
   std::vector<std::string> operations;
   std::size_t lastRename = 0;
   for (std::string line; std::getline(in, line);) {

@@ -171,7 +171,15 @@ TEST(ShellMatch, TheirSparesFillTheSetsThatLackThem) {
     EXPECT_EQ(s.out, c.out);
     EXPECT_EQ(s.err, c.err);
   }
-  for (const char* line : {"$C match", "$C match T --have", "$C match T a b", "$C match T a --have b"}) {
+  // The file may follow --have anywhere, or be joined to it with "=".
+  for (const char* line : {"$C match --have have.txt T", "$C match T --have=have.txt", "$C match --have have.txt -- T"}) {
+    SCOPED_TRACE(line);
+    WriteFile(dir.path + "/have.txt", "4, 5 x2, 8-10\n");
+    const Shell s = RunShellLine(dir.path, line);
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(s.out, "set 1: 5, 9\nset 2: 4-5, 10\n");
+  }
+  for (const char* line : {"$C match", "$C match T --have", "$C match T --have=", "$C match T a b", "$C match T a --have b"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(RunShellLine(dir.path, line).code, shell::kUsage);
   }

@@ -267,6 +267,64 @@ TEST(BracketedPaste, AListWithCrLfFilesExactlyThePastedNumbers) {
   EXPECT_EQ(e2e::Counts(set), wanted);
 }
 
+// Without bracketed paste a pasted list comes as typed keys: CR LF is one
+// line end, and an empty line (CR CR, LF LF, CR LF CR LF) is no line, so no
+// card 0 and no verdict for it. A paste that begins with a line end ends the
+// line typed by hand before it: "50" typed, then "\n12\n" pasted, is card
+// 50 and card 12, not 5012.
+TEST(Paste, EmptyLinesAreNoLinesAndALeadingLineEndEndsTheTypedLine) {
+  e2e::Launch launch;
+  launch.cards = 60;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+  const std::string set = session.dir.path + "/CARDS.SET";
+  t.SendBytes("3\r\r15\r\n\r\n7\n\n15\r\n");
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[15] == 2; })) << t.ScreenText();
+  t.TypeText("50");
+  ASSERT_TRUE(t.WaitForInputTaken());
+  t.SendBytes("\x1b[200~\n12\n\x1b[201~");
+  ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[12] == 1; })) << t.ScreenText();
+  ASSERT_TRUE(t.WaitUntilIdle());
+  // One screen line per card: six verdicts, nothing for the empty lines.
+  int verdicts = 0;
+  for (int row = 1; row <= 25; ++row) verdicts += t.RowText(row).find("Set #") != std::string::npos;
+  EXPECT_EQ(verdicts, 6) << t.ScreenText();
+  t.SendBytes("X\r");
+  ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+  std::vector<int> wanted(61, 0);
+  wanted[3] = wanted[7] = wanted[50] = wanted[12] = 1;
+  wanted[15] = 2;
+  EXPECT_EQ(e2e::Counts(set), wanted);
+}
+
+// vt100's and vt102's descriptions call keypad 4-8 and comma F5-F10; the
+// keypad still types the numbers printed on it, and its Enter ends them.
+TEST(Keypad, TypesTheNumbersPrintedOnItInAddCardsUnderEveryTerminalType) {
+  for (const char* term : {"vt100", "vt102", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    e2e::Launch launch;
+    launch.cards = 999;
+    launch.env = {{"TERM", term}};
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    std::string why;
+    ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+    std::vector<int> wanted(1000, 0);
+    for (const int card : {84, 123, 567, 90}) {
+      for (char digit : std::to_string(card)) t.PressKey(static_cast<VTermKey>(VTERM_KEY_KP_0 + (digit - '0')));
+      t.PressKey(VTERM_KEY_KP_ENTER);
+      wanted[static_cast<std::size_t>(card)] = 1;
+    }
+    const std::string set = session.dir.path + "/CARDS.SET";
+    ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[90] == 1; })) << t.ScreenText();
+    t.SendBytes("X\r");
+    ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+    EXPECT_EQ(e2e::Counts(set), wanted);
+  }
+}
+
 // The program asks for bracketed paste and gives it up on the way out.
 TEST(BracketedPaste, IsAskedForAndGivenUpOnTheWayOut) {
   e2e::Session session;

@@ -50,4 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CodePage437Name", "open \x82t\x82.INF", "open \x82t\x82.INF"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
+// The exit status is the DOS code, except that 1 is the file selector left
+// without a set: run-time error 1 exits as an internal error, its line unchanged.
+TEST(RunErrorStatus, IsTheDosCodeAndOneIsNeverIt) {
+  struct Case {
+    int dosCode, status;
+  };
+  for (const Case c : {Case{1, 70}, Case{2, 2}, Case{5, 5}, Case{101, 101}, Case{162, 162}}) {
+    SCOPED_TRACE(c.dosCode);
+    StartMachine();
+    try {
+      program::RunError(c.dosCode, "open X.SET", "Invalid argument");
+      FAIL() << "RunError returned";
+    } catch (const program::ProgramEnd& end) {
+      EXPECT_EQ(end.code, c.status);
+      EXPECT_EQ(end.message, "Runtime error " + std::to_string(c.dosCode) + " at open X.SET");
+    }
+  }
+}
+
 }  // namespace

@@ -74,8 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"LastLineWithoutNewline", "1\n2", {"1", "2"}},
                       LineCase{"EmptyLinesKept", "\n\r\n\n", {"", "", ""}},
                       LineCase{"ACarriageReturnInsideStays", "1\r2\n", {"1\r2"}},
-                      LineCase{"ALineLongerThanOneRead", std::string(200000, '7') + "\n8\n",
-                               {std::string(200000, '7'), "8"}}),
+                      LineCase{"ALineOfTheLongestKept", std::string(standard_streams::kMaxInputLine, '7') + "\r\n8\n",
+                               {std::string(standard_streams::kMaxInputLine, '7'), "8"}},
+                      // Longer than one read, and than any number: its first bytes, the rest skipped.
+                      LineCase{"ALongerLineIsCut", std::string(200000, '7') + "\n8\n",
+                               {std::string(standard_streams::kMaxInputLine, '7'), "8"}},
+                      LineCase{"ALineCutJustPastTheLongest",
+                               std::string(standard_streams::kMaxInputLine + 1, '7') + "\n8",
+                               {std::string(standard_streams::kMaxInputLine, '7'), "8"}},
+                      LineCase{"ALongLastLineWithoutNewline", "1\n" + std::string(300000, '\0'),
+                               {"1", std::string(standard_streams::kMaxInputLine, '\0')}}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 // A reader that has gone fails the output for good, with its reason, and
@@ -84,7 +92,7 @@ TEST(StandardOutput, AClosedPipeFailsItForGoodWithItsReason) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   close(fds[0]);
-  bool flushed = true, failedAfter = false;
+  bool flushed = true, failedAfter = false, readerGone = false;
   std::string reason;
   {
     Redirected output(1, fds[1]);
@@ -94,11 +102,13 @@ TEST(StandardOutput, AClosedPipeFailsItForGoodWithItsReason) {
     standard_streams::Write(std::string(100000, 'x'));
     failedAfter = !standard_streams::Flush() && standard_streams::Failed();
     reason = standard_streams::FailureReason();
+    readerGone = standard_streams::ReaderGone();
   }
   close(fds[1]);
   EXPECT_FALSE(flushed);
   EXPECT_TRUE(failedAfter);
   EXPECT_EQ(reason, "Broken pipe");
+  EXPECT_TRUE(readerGone);
   standard_streams::Reset();
   EXPECT_FALSE(standard_streams::Failed());
 }

@@ -97,7 +97,7 @@ TEST_F(SelectFileTest, ArrowKeysMoveThePointerAlongAndAcrossColumnsAndWrapAround
     std::vector<keyboard::PcKey> keys = c.moves;
     keys.push_back(Plain(13));
     const Result r = Select(keys);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, kNameTaken);
     EXPECT_EQ(r.templ, Name(c.item)) << c.names << " names, " << c.moves.size() << " moves";
   }
 }
@@ -147,7 +147,7 @@ TEST_F(SelectFileTest, SixtyOneNamesMakeTwoPages) {
   for (const Case& c : cases) {
     StartMachine();
     const Result r = Select(c.keys);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, kNameTaken);
     EXPECT_EQ(r.templ, c.taken);
   }
 }
@@ -167,13 +167,13 @@ TEST_F(SelectFileTest, LeavingWithF2) {
     StartMachine();
     MakeSets(3);
     const Result r = Select(keys);
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, kLeftWithF2);
     EXPECT_EQ(r.templ, "");
   }
   StartMachine();
   MakeSets(61);
   const Result atPrompt = Select({Extended(F2)});
-  EXPECT_EQ(atPrompt.status, 3);
+  EXPECT_EQ(atPrompt.status, kLeftWithF2);
   EXPECT_EQ(atPrompt.templ, "");
 }
 
@@ -181,7 +181,7 @@ TEST_F(SelectFileTest, EscAloneTakesTheNameLikeEnter) {
   StartMachine();
   MakeSets(5);
   const Result r = Select({Extended(Down), Plain(27)});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, kNameTaken);
   EXPECT_EQ(r.templ, Name(2));
 }
 
@@ -199,7 +199,7 @@ TEST_F(SelectFileTest, NamesThatAreNoDosNamesAreTakenWhole) {
     StartMachine();
     WriteBytes(name, "");
     const Result r = Select({Plain(13)});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, kNameTaken);
     EXPECT_EQ(r.templ, name);
   }
 }
@@ -260,10 +260,10 @@ TEST_F(SelectFileTest, NothingMatched) {
   StartMachine();
   WriteBytes("cards.txt", "");
   Result r = Select({});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, kNothingMatched);
   EXPECT_EQ(r.templ, "");
   r = Select({}, "nowhere/*.set");
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, kNoSuchDirectory);
   EXPECT_EQ(r.templ, "");
   EXPECT_EQ(screenless::Presents(), 0);
 }
@@ -273,7 +273,7 @@ TEST_F(SelectFileTest, ADirectoryPrefixComesBackWithTheName) {
   std::filesystem::create_directory("sets");
   WriteBytes("sets/Cards.SET", "");
   const Result r = Select({Plain(13)}, "sets/*.set");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, kNameTaken);
   EXPECT_EQ(r.templ, "sets/Cards.SET");
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
+#include "selector/select_file.h"
 #include "setfiles/choose_set.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/pc/keys.h"
 #include "app/main_menu.h"
+#include "cards/add_cards.h"
 #include "app/main_menu_items.h"
 #include "ui/menu_state.h"
 #include "golden.h"
@@ -15,6 +18,9 @@
 #include "machine.h"
 #include "open_test_set.h"
 #include "platform/pc/video.h"
+#include "platform/printer/printer.h"
+#include "reports/export_card_list.h"
+#include "reports/print_inventory.h"
 #include "setfiles/create_set.h"
 #include "setfiles/open_set.h"
 #include "temp_dir.h"
@@ -42,6 +48,15 @@ void AnswerCreation(const std::string& name, const std::string& cards) {
 
 class ChooseSetTest : public ::testing::Test {
  protected:
+  // Runs the choice in a directory that may not be read (a disk problem), then comes back.
+  void ChooseInAnUnreadableDirectory(const std::function<void()>& choose) {
+    std::filesystem::create_directory("locked");
+    std::filesystem::current_path("locked");
+    std::filesystem::permissions(".", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    choose();
+    std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+    std::filesystem::current_path(dir_.Path());
+  }
   TempDir dir_;
 };
 
@@ -52,7 +67,7 @@ TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
   TypeExtended(keys::scan::Down);
   TypeKey(Plain(13));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(SetFileName, "BETA.SET");
   EXPECT_EQ(TotalCards, 20);
@@ -84,7 +99,7 @@ TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
   AnswerCreation("FRESH", "10");
   TypeKey(Plain(13));   // the new set is listed and taken
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_EQ(SetFileName, "FRESH.SET");
   EXPECT_EQ(TotalCards, 10);
   EXPECT_TRUE(IsSetOpen());
@@ -106,7 +121,7 @@ TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
   StartMachine();
   TypeKey(Plain(13));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_EQ(SetFileName, "\xC3\xA9t\xC3\xA9.SET");
   EXPECT_EQ(TotalCards, 10);
   EXPECT_EQ(FullName, "\x82t\x82 cards");
@@ -145,43 +160,96 @@ TEST_F(ChooseSetTest, F2AtStartUpThenYesCreatesAndChoosesAgain) {
   EXPECT_EQ(TotalCards, 5);
 }
 
-TEST_F(ChooseSetTest, F2FromTheMenuKeepsTheOpenSet) {
+// ALPHA chosen at start-up, and the main menu running over it.
+void OpenAlphaUnderTheMainMenu() {
   StartMachine();
   MakeSet("ALPHA", 10);
   MakeSet("BETA", 20);
-  TypeKey(Plain(13));  // ALPHA at start-up
+  TypeKey(Plain(13));
   ChooseSet();
   ASSERT_EQ(SetFileName, "ALPHA.SET");
   try {
     MainMenu();
   } catch (const screenless::KeysExhausted&) {
   }
-  TypeExtended(F2);
-  RunMainMenuItem(6);
-  EXPECT_EQ(SelectStatus, 3);
+}
+
+// The set that stays open works on under its own name: in a report, in an
+// export, and in Add Cards, whose card is filed.
+void ExpectAlphaWorksUnderItsName() {
   EXPECT_TRUE(IsSetOpen());
+  EXPECT_EQ(SetFileName, "ALPHA.SET");
   EXPECT_EQ(TotalCards, 10);
-  EXPECT_EQ(SetFileName, "");
-  EXPECT_EQ(BaseName, "ALPHA");
-  EXPECT_EQ(WindowDepth, 2) << "the main screen was redrawn";
-  EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
+  printer::Open("out.prn");
+  TypeKey(Plain(13));
+  PrintInventory();
+  printer::Close();
+  EXPECT_NE(ReadBytes("out.prn").find("\r\nSet Name:  ALPHA set (ALPHA.SET)\r\n"), std::string::npos);
+  TypeKey(Plain(13));
+  TypeKey(Plain(' '));
+  ExportCardList();
+  EXPECT_EQ(ReadBytes("ALPHA.TXT").rfind("; CARDOLOG v2.01 Export for Set ALPHA.SET\r\n", 0), 0u);
+  TypeLine("3");
+  EXPECT_TRUE(StopsWaiting(AddCards));
+  EXPECT_EQ(RowBytes(6, 5, 32), "Playing with set:  ALPHA.SET");
+  EXPECT_EQ(RowBytes(13, 44, 56), "FILE:  Set #1");
+  EXPECT_EQ(ReadSetFile("ALPHA.SET")[3], 1);
+}
+
+// Load a New File from the main menu that chooses no set goes back to the
+// menu with the set that was open, its name and all: F2 in the file list,
+// or a directory left without set files (another program moved them away)
+// where the creation is declined.
+TEST_F(ChooseSetTest, NoSetChosenFromTheMenuKeepsTheOpenSet) {
+  struct Case {
+    const char* what;
+    bool setsMovedAway;
+    keyboard::PcKey key;
+    uint8_t status;
+  };
+  const Case cases[] = {{"F2 in the file list", false, Extended(F2), kLeftWithF2},
+                        {"no set file left, N to the creation", true, Plain('n'), kNothingMatched},
+                        {"no set file left, Esc to the creation", true, Plain(27), kNothingMatched}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Empty();
+    OpenAlphaUnderTheMainMenu();
+    if (c.setsMovedAway) {
+      std::filesystem::create_directory("away");
+      std::filesystem::rename("ALPHA.SET", "away/ALPHA.SET");
+      std::filesystem::rename("BETA.SET", "away/BETA.SET");
+    }
+    TypeKey(c.key);
+    RunMainMenuItem(kLoadFileItem);
+    EXPECT_EQ(SelectStatus, c.status);
+    EXPECT_EQ(screenless::KeysLeft(), 0u) << "the choice asked nothing more";
+    EXPECT_EQ(WindowDepth, 2) << "the main screen was redrawn";
+    EXPECT_EQ(RowBytes(4, 33, 46), "CARDOLOG v2.01");
+    if (c.setsMovedAway) std::filesystem::rename("away/ALPHA.SET", "ALPHA.SET");
+    ExpectAlphaWorksUnderItsName();
+  }
+}
+
+// The disk-problem message from the main menu, too, leaves the open set as it was.
+TEST_F(ChooseSetTest, ADiskProblemFromTheMenuKeepsTheOpenSet) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  OpenAlphaUnderTheMainMenu();
+  TypeKey(Plain(' '));
+  ChooseInAnUnreadableDirectory([] { RunMainMenuItem(kLoadFileItem); });
+  EXPECT_EQ(SelectStatus, kSearchError);
+  ExpectAlphaWorksUnderItsName();
 }
 
 TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   StartMachine();
-  std::filesystem::create_directory("locked");
-  std::filesystem::current_path("locked");
-  std::filesystem::permissions(".", std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
   TypeExtended(keys::scan::Down);
-  ChooseSet();
-  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
-  std::filesystem::current_path(dir_.Path());
-  EXPECT_EQ(SelectStatus, 4);
+  ChooseInAnUnreadableDirectory([] { ChooseSet(); });
+  EXPECT_EQ(SelectStatus, kSearchError);
   EXPECT_EQ(RowBytes(1, 1, 67), "The disk drive door is open, or you put the disk in the wrong drive");
   EXPECT_EQ(RowBytes(2, 1, 45), "Please correct the problem and press any key.");
   EXPECT_FALSE(keyboard::KeyPressed()) << "the scan code of the key was read too";
-  EXPECT_EQ(SetFileName, "*.set");
+  EXPECT_EQ(SetFileName, "") << "at start-up there was no set, and no name";
 }
 
 // At start-up, a set that another CARDOLOG holds is refused over the start
@@ -199,7 +267,7 @@ TEST_F(ChooseSetTest, ASetOpenInAnotherCardologIsRefusedAtStartUp) {
   TypeKey(Plain(13));
   TypeKey(Plain(' '));
   ChooseSet();
-  EXPECT_EQ(SelectStatus, 0);
+  EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_EQ(screenless::KeysLeft(), 0u);

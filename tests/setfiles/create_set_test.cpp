@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,17 +116,6 @@ TEST_F(CreateSetTest, OnlyYesCreates) {
   }
 }
 
-TEST_F(CreateSetTest, NumbersOfCardsThatWriteNoRecord) {
-  for (const std::string typed : {"0", "-5", "lots", ""}) {
-    std::filesystem::remove("EMPTY.SET");
-    StartMachine();
-    Answer("EMPTY", typed, "Nothing", "1");
-    RunToTheLastKey();
-    EXPECT_EQ(ReadBytes("EMPTY.SET"), "") << typed;
-    EXPECT_TRUE(FormShows("Card file created ok.  " + typed + " records written.")) << typed;
-  }
-}
-
 TEST_F(CreateSetTest, LeadingBlanksAreConvertedAndRepeated) {
   StartMachine();
   Answer("B", "  12", "Blanks", "1");
@@ -148,19 +138,22 @@ TEST_F(CreateSetTest, ANumberOfCardsBeyondSixteenBitsIsAskedAgain) {
   EXPECT_TRUE(FormShows("Card file created ok.  7 records written."));
 }
 
-TEST_F(CreateSetTest, TheSetsAnswerIsKeptAsTypedUpToThreeCharacters) {
+// The number of sets is written as typed and read back from its first two
+// characters when the set is opened: every answer taken comes back as the
+// number typed.
+TEST_F(CreateSetTest, TheSetsAnswerIsKeptAsTypedAndOpensAsTyped) {
   struct Case {
-    std::string typed, stored;
+    std::string typed;
     int16_t opened;
   };
-  const Case cases[] = {{"100", "100", 10}, {"1000", "100", 10}, {"abc", "abc", 0}, {"5", "5", 5}};
+  const Case cases[] = {{"5", 5}, {"99", 99}, {"1", 1}, {" 7", 7}, {"05", 5}, {"+5", 5}, {"$A", 10}};
   for (const Case& c : cases) {
     std::filesystem::remove("S.SET");
     StartMachine();
     Answer("S", "2", "Sets", c.typed);
     TypeKey(keyboard::Plain(' '));
     CreateSet();
-    EXPECT_EQ(ReadBytes("S.INF"), "Sets\r\n" + c.stored + "\r\n") << c.typed;
+    EXPECT_EQ(ReadBytes("S.INF"), "Sets\r\n" + c.typed + "\r\n") << c.typed;
     SetFileName = "S.SET";
     LoadSet();
     EXPECT_EQ(SetsToComplete, c.opened) << c.typed;
@@ -309,6 +302,66 @@ TEST_F(CreateSetTest, ASetOpenInAnotherCardologIsNotReplaced) {
   EXPECT_EQ(ReadBytes("OTHER.SET"), std::string(6, '\0'));
 }
 
+// The form's interior as it stands: each row's text and colours.
+std::vector<std::string> FormRows() {
+  std::vector<std::string> rows;
+  for (int row = kTop; row <= kBottom; ++row) {
+    std::string cells = RowBytes(row, kLeft, kRight) + "|";
+    for (int column = kLeft; column <= kRight; ++column) cells += static_cast<char>(AttrAt(row, column));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A window over the form (the question whether to replace a set, or the
+// message that another CARDOLOG has it open) leaves the form as it was: the
+// rows written before it stay, and the next prompt follows them.
+TEST_F(CreateSetTest, TheFormGoesOnWhereItStoodAfterAWindowOverIt) {
+  struct Case {
+    const char* what;
+    bool heldElsewhere;
+    uint8_t key;  // the answer, or the key that closes the message
+    std::vector<std::string> next;
+  };
+  const std::vector<std::string> nameAgain = {"", "Enter name of set to create (no extension).", " |------|", ":"};
+  const Case cases[] = {
+      {"Replace answered N", false, 'n', nameAgain},
+      {"Replace answered Y", false, 'y', {"", "Enter the number of total cards in your set.", " |-|", ":"}},
+      {"open in another CARDOLOG", true, ' ', nameAgain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Empty();
+    WriteBytes("OLD.SET", std::string(4, '\0'));
+    WriteBytes("OLD.INF", "Old\r\n2\r\n");
+    std::optional<HeldElsewhere> other;
+    if (c.heldElsewhere) {
+      ASSERT_TRUE(other.emplace("OLD.SET").Held());
+    }
+
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    TypeText("OLD");  // the name typed, its Enter not yet
+    RunToTheLastKey();
+    const std::vector<std::string> before = FormRows();
+    const int nameRow = console::CursorScreenRow();
+
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    TypeLine("OLD");
+    TypeKey(keyboard::Plain(c.key));
+    RunToTheLastKey();
+    const std::vector<std::string> after = FormRows();
+    for (int row = kTop; row <= nameRow; ++row)
+      EXPECT_EQ(after[row - kTop], before[row - kTop]) << "row " << row;
+    for (std::size_t i = 0; i < c.next.size(); ++i)
+      EXPECT_EQ(Trimmed(nameRow + 1 + static_cast<int>(i)), c.next[i]) << "row " << nameRow + 1 + i;
+    EXPECT_EQ(console::CursorScreenRow(), nameRow + static_cast<int>(c.next.size()));
+    EXPECT_EQ(console::CursorScreenColumn(), kLeft + 1);
+    EXPECT_TRUE(video::CursorVisible());
+  }
+}
+
 TEST_F(CreateSetTest, TheFormScrollsAsItIsAnswered) {
   StartMachine();
   Answer("TOPPS", "120", "Topps 1990", "2");
@@ -407,6 +460,57 @@ TEST_F(CreateSetTest, ARefusedNameIsAskedAgainAsARefusedNumberIs) {
   EXPECT_EQ(name.cursorColumn, number.cursorColumn);
   EXPECT_EQ(name.cursorColumn, kLeft + 1) << "right after the colon";
   EXPECT_TRUE(video::CursorVisible());
+}
+
+// A number of cards below 1 would make a set without a card; a number of sets
+// that opening the set would not read back as typed ("100" opens as 10,
+// "007" as none) would file every card wrongly. Both are asked again with
+// nothing written, and the next good answer is taken.
+TEST_F(CreateSetTest, AnswersThatWouldMakeAWrongSetAreAskedAgain) {
+  struct Case {
+    bool cards;  // the number of cards, else the number of sets
+    std::string typed;
+  };
+  const Case cases[] = {
+      {true, "0"},    {true, "-5"},   {true, "abc"},  {true, ""},     {true, "-32768"}, {false, "100"},
+      {false, "999"}, {false, "007"}, {false, "1000"}, {false, "0"},  {false, "-5"},    {false, "abc"},
+      {false, ""},    {false, "5 "},  {false, "$0A"}, {false, "00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.cards ? "cards '" : "sets '") + c.typed + "'");
+    const std::string question = c.cards ? "Enter the number of total cards in your set."
+                                         : "Enter the number of sets you would like to try to complete.";
+    const std::string echo = (":" + c.typed).substr(0, (":" + c.typed).find_last_not_of(' ') + 1);
+    using Rows = std::vector<std::string>;
+    const Rows again = c.cards ? Rows{question, " |-|", echo, "", question, " |-|", ":"}
+                               : Rows{"", question, echo, "", question, ":"};
+    dir_.Empty();
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    TypeLine("T");
+    TypeLine(c.cards ? c.typed : "3");
+    if (!c.cards) TypeLine("Topps");
+    if (!c.cards) TypeLine(c.typed);
+    RunToTheLastKey();
+    const AskedAgain asked = QuestionOnScreen();
+    EXPECT_EQ(std::vector<std::string>(asked.rows.end() - static_cast<std::ptrdiff_t>(again.size()), asked.rows.end()),
+              again);
+    EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing written";
+
+    dir_.Empty();
+    StartMachine();
+    TypeKey(keyboard::Plain('y'));
+    TypeLine("T");
+    if (c.cards) TypeLine(c.typed);
+    TypeLine("3");
+    TypeLine("Topps");
+    if (!c.cards) TypeLine(c.typed);
+    TypeLine("2");
+    TypeKey(keyboard::Plain(' '));
+    CreateSet();
+    EXPECT_EQ(ReadBytes("T.SET"), std::string(8, '\0'));
+    EXPECT_EQ(ReadBytes("T.INF"), "Topps\r\n2\r\n");
+  }
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST_F(LoadSetTest, TheSizeOfTheSetFileGivesTheCards) {
     std::size_t bytes;
     int32_t cards;
   };
-  const Case cases[] = {{242, 120}, {2, 0}, {0, -1}, {1, -1}, {7, 2}, {65536, 32767}, {100002, 50000}};
+  const Case cases[] = {{242, 120}, {2, 0}, {0, -1}, {1, -1}, {7, 2}, {65536, 32767},
+                         // No set has more records than 0 to 32767: a larger file is read as its first ones.
+                         {65538, 32767}, {100002, 32767}};
   for (const Case& c : cases) {
     WriteBytes("CARDS.SET", std::string(c.bytes, '\0'));
     WriteBytes("CARDS.INF", "Cards\r\n2\r\n");

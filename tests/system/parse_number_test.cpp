@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -88,6 +89,22 @@ TEST(ParseNumber, ErrorPositionCountsIntoA255CharacterText) {
   const std::string text = std::string(250, ' ') + "12.50";
   EXPECT_EQ(ParseNumber(text), 0);
   EXPECT_EQ(ParseError, 253);
+}
+
+// A typed card number: blanks and tabs at either end do not count, anything
+// else that is not part of the number makes the line no number at all.
+TEST(TypedNumber, IsTheWholeLineAsANumberOrNothing) {
+  struct Line {
+    std::string text;
+    std::optional<int32_t> number;
+  };
+  const Line lines[] = {
+      {"12", 12},         {"12 ", 12},       {"  12\t", 12},    {"\t 12 \t", 12}, {"0", 0},
+      {"$0", 0},          {"+0", 0},         {"-0", 0},         {"-7", -7},        {" $0C ", 12},
+      {"", std::nullopt}, {" \t ", std::nullopt}, {"1O", std::nullopt}, {"7,", std::nullopt},
+      {"1 2", std::nullopt}, {"X", std::nullopt}, {"12\n", std::nullopt}, {"99999999999", std::nullopt},
+  };
+  for (const Line& line : lines) EXPECT_EQ(TypedNumber(line.text), line.number) << "line \"" << line.text << "\"";
 }
 
 }  // namespace

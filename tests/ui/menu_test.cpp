@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "golden.h"
 #include "machine.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/cells.h"
@@ -34,7 +36,7 @@ MenuRec EightItems() {
 void OpenMenuWindow(int count = 8) {
   StartMachine();
   FillPattern();
-  OpenWindow(kRow, kColumn, count + 2, kWidth, kWindowAttr, 4, 2, 0);
+  OpenWindow(kRow, kColumn, count + 2, kWidth, kWindowAttr, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);
 }
 
 // The item whose interior row is wholly the bar, checked to be the only one
@@ -149,6 +151,28 @@ TEST(MenuSelect, EnterTakesTheItemAndTheNextCallStartsThere) {
   EXPECT_EQ(BarAfter(menu), 4);
 }
 
+std::vector<std::pair<int, int>> cursorAtWaits;  // (row, column) of the cursor at each wait for a key
+
+void NoteCursor(bool) { cursorAtWaits.emplace_back(console::CursorScreenRow(), console::CursorScreenColumn()); }
+
+// While MenuSelect waits for a key the cursor stands on the bar's first
+// cell, where a screen reader or a magnifier follows it; it is back where the
+// console had it afterwards (the test above).
+TEST(MenuSelect, TheCursorStandsOnTheBarWhileAKeyIsAwaited) {
+  OpenMenuWindow();
+  MenuRec menu = EightItems();
+  cursorAtWaits.clear();
+  keyboard::DoBeforeWaiting(NoteCursor);
+  TypeExtended(80);
+  TypeExtended(72);
+  TypeExtended(72);
+  TypeKey(keyboard::Plain(13));
+  EXPECT_EQ(MenuSelect(menu), 8);
+  const std::vector<std::pair<int, int>> bar = {
+      {kRow + 1, kColumn + 1}, {kRow + 2, kColumn + 1}, {kRow + 1, kColumn + 1}, {kRow + 8, kColumn + 1}};
+  EXPECT_EQ(cursorAtWaits, bar);
+}
+
 TEST(MenuSelect, EscTakesNoneWhereverTheBarIsAndTheNextCallStartsOnStart) {
   for (int from = 1; from <= 8; ++from) {
     OpenMenuWindow();
@@ -201,7 +225,7 @@ TEST(SetMenuItem, CutsTo40Characters) {
 TEST(MenuSelect, MainMenuPicture) {
   StartMachine();
   FillCells(1, 1, 25, 80, ' ', MakeAttr(0, 7));
-  OpenWindow(10, 20, 10, 40, kWindowAttr, 4, 2, 1);
+  OpenWindow(10, 20, 10, 40, kWindowAttr, kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   WindowTitle(" [ MAIN MENU ] ", 2);
   MenuRec menu;
   const char* items[] = {"Add Cards to Set(s)", "Create a New Set", "Edit Card or Cards", "Information Menu",

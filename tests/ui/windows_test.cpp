@@ -127,7 +127,7 @@ void ExpectWindowWithShadow(int shadow, const Area& window, const std::vector<Ar
   StartMachine();
   FillPattern();
   const Screen before = Snapshot();
-  OpenWindow(window.row, window.column, window.rows, window.columns, kBlue, 4, shadow, 1);
+  OpenWindow(window.row, window.column, window.rows, window.columns, kBlue, kDoubleRulesFrame, shadow, kGrowFromCentre);
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       SCOPED_TRACE("shadow " + std::to_string(shadow) + " row " + std::to_string(r) + " column " + std::to_string(c));
@@ -161,7 +161,7 @@ TEST(OpenWindow, NoShadowForOtherValues) {
 TEST(OpenWindow, StyleZeroIsABlankBox) {
   StartMachine();
   FillPattern();
-  OpenWindow(5, 10, 6, 20, kBlue, 0, 0, 0);
+  OpenWindow(5, 10, 6, 20, kBlue, kBlankFrame, kNoShadow, kOpenAtOnce);
   for (int r = 5; r <= 10; ++r) EXPECT_EQ(RowBytes(r, 10, 29), std::string(20, ' ')) << r;
 }
 
@@ -187,12 +187,12 @@ TEST(CloseWindow, NestedWindowsCloseBackStepByStep) {
   StartMachine();
   FillPattern();
   const Screen empty = Snapshot();
-  OpenWindow(3, 20, 4, 40, MakeAttr(14, 3), 4, 2, 1);
-  OpenWindow(10, 20, 10, 40, kBlue, 4, 2, 1);
+  OpenWindow(3, 20, 4, 40, MakeAttr(14, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
+  OpenWindow(10, 20, 10, 40, kBlue, kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
   const Screen two = Snapshot();
-  OpenWindow(1, 1, 24, 78, MakeAttr(0, 7), 2, 2, 1);  // the whole screen, shadow included
+  OpenWindow(1, 1, 24, 78, MakeAttr(0, 7), kDoubleFrame, kShadowRight, kGrowFromCentre);  // the whole screen, shadow included
   console::WriteLine("written through the console");
-  OpenWindow(12, 30, 5, 20, MakeAttr(15, 4), 1, 1, 0);
+  OpenWindow(12, 30, 5, 20, MakeAttr(15, 4), kSingleFrame, kShadowLeft, kOpenAtOnce);
   CloseWindow();
   CloseWindow();
   EXPECT_EQ(FirstDifference(two, Snapshot()), "");
@@ -203,9 +203,9 @@ TEST(CloseWindow, NestedWindowsCloseBackStepByStep) {
 
 TEST(CloseWindow, PutsBackItsRectangleWhateverWasWrittenThereMeanwhile) {
   StartMachine();
-  OpenWindow(5, 5, 10, 40, kBlue, 4, 0, 0);
+  OpenWindow(5, 5, 10, 40, kBlue, kDoubleRulesFrame, kNoShadow, kOpenAtOnce);
   const Screen lower = Snapshot();
-  OpenWindow(8, 10, 4, 20, MakeAttr(0, 7), 1, 0, 0);
+  OpenWindow(8, 10, 4, 20, MakeAttr(0, 7), kSingleFrame, kNoShadow, kOpenAtOnce);
   PutText(9, 12, "lost", MakeAttr(4, 7));  // inside the upper window
   PutText(6, 6, "kept", kBlue);            // in the lower window only
   CloseWindow();
@@ -233,8 +233,8 @@ TEST(OpenWindow, ConsoleWindowIsTheWholeBoxOrTheInterior) {
 
 TEST(CloseWindow, ConsoleWindowGoesBackToTheWindowBelow) {
   StartMachine();
-  OpenWindow(2, 2, 10, 30, kBlue, 0, 0, 0);
-  OpenWindow(12, 40, 6, 20, kBlue, 2, 0, 0);
+  OpenWindow(2, 2, 10, 30, kBlue, kBlankFrame, kNoShadow, kOpenAtOnce);
+  OpenWindow(12, 40, 6, 20, kBlue, kDoubleFrame, kNoShadow, kOpenAtOnce);
   console::Write("moved the cursor");
   CloseWindow();
   const console::Rect w = console::Window();
@@ -262,7 +262,7 @@ TEST(OpenWindow, TheThirtyFirstIsRefused) {
   const Screen before = Snapshot();
   const std::size_t freeBefore = heap::FreeSpace();
 
-  OpenWindow(2, 2, 5, 20, kBlue, 1, 2, 1);
+  OpenWindow(2, 2, 5, 20, kBlue, kSingleFrame, kShadowRight, kGrowFromCentre);
   EXPECT_EQ(heap::FreeSpace(), freeBefore);
 
   EXPECT_EQ(WindowDepth, 30);
@@ -308,7 +308,7 @@ TEST(OpenWindow, NeedsMoreFreeHeapThanTheImage) {
   };
   for (const Case& c : {Case{920, false}, Case{928, true}, Case{4096, true}, Case{0, false}}) {
     StartMachine({.heapBudget = c.budget});
-    OpenWindow(10, 20, 10, 40, kBlue, 4, 2, 1);
+    OpenWindow(10, 20, 10, 40, kBlue, kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
     EXPECT_EQ(WindowDepth, c.opens ? 1 : 0) << "budget " << c.budget;
   }
 }
@@ -317,14 +317,14 @@ TEST(OpenWindow, RefusedForLackOfHeapLeavesTheStackAndCloseTakesTheWindowBelow) 
   StartMachine({.heapBudget = 1000});
   FillPattern();
   const Screen empty = Snapshot();
-  OpenWindow(10, 20, 10, 40, kBlue, 4, 2, 0);  // 924 bytes of the 1000
+  OpenWindow(10, 20, 10, 40, kBlue, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);  // 924 bytes of the 1000
   ASSERT_EQ(WindowDepth, 1);
   console::SetTextColour(14);
   console::SetBackground(4);
   const Screen one = Snapshot();
   ASSERT_EQ(heap::FreeSpace(), 72u);
 
-  OpenWindow(2, 2, 3, 12, MakeAttr(0, 7), 1, 0, 1);  // 72 bytes: not less than the 72 left
+  OpenWindow(2, 2, 3, 12, MakeAttr(0, 7), kSingleFrame, kNoShadow, kGrowFromCentre);  // 72 bytes: not less than the 72 left
   EXPECT_EQ(heap::FreeSpace(), 72u);
 
   EXPECT_EQ(WindowDepth, 1);
@@ -348,7 +348,7 @@ TEST(OpenWindow, SplitFreeSpaceEndsTheProgramWithError203) {
   heap::Release(a, 504);  // free: 504 and 512 bytes, apart
   ASSERT_GT(heap::FreeSpace(), 924u);
   try {
-    OpenWindow(10, 20, 10, 40, MakeAttr(15, 1), 4, 2, 0);  // 924 bytes
+    OpenWindow(10, 20, 10, 40, MakeAttr(15, 1), kDoubleRulesFrame, kShadowRight, kOpenAtOnce);  // 924 bytes
     FAIL() << "the window opened";
   } catch (const program::ProgramEnd& end) {
     EXPECT_EQ(end.code, 203);
@@ -358,7 +358,7 @@ TEST(OpenWindow, SplitFreeSpaceEndsTheProgramWithError203) {
 TEST(CloseWindow, GivesTheImageBackToTheHeap) {
   StartMachine({.heapBudget = 1000});
   for (int i = 0; i < 5; ++i) {
-    OpenWindow(10, 20, 10, 40, kBlue, 4, 2, 0);
+    OpenWindow(10, 20, 10, 40, kBlue, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);
     ASSERT_EQ(WindowDepth, 1) << "pass " << i;
     CloseWindow();
   }

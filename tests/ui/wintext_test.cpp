@@ -5,9 +5,12 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen_cells.h"
 #include "ui/attr.h"
 #include "ui/frame.h"
@@ -22,7 +25,7 @@ const uint8_t kWindowAttr = MakeAttr(15, 1);
 void OpenMenuWindow(int width = 40) {
   StartMachine();
   FillPattern();
-  OpenWindow(10, 20, 10, width, kWindowAttr, 4, 2, 0);
+  OpenWindow(10, 20, 10, width, kWindowAttr, kDoubleRulesFrame, kShadowRight, kOpenAtOnce);
 }
 
 // The column where `text` begins on a row, or 0.
@@ -187,13 +190,33 @@ TEST(WindowText, AllWriteInTheWindowsAttributeAndLeaveTheCursor) {
   EXPECT_EQ(w.y2, 18);
 }
 
+std::vector<std::pair<int, int>> cursorAtWaits;  // (row, column) of the cursor at each wait for a key
+
+void NoteCursor(bool) { cursorAtWaits.emplace_back(console::CursorScreenRow(), console::CursorScreenColumn()); }
+
+// A key prompt is written as WriteCentred writes it; while the key is
+// awaited the cursor stands on the prompt's first cell, and afterwards it is
+// back where it was, so that what the console writes next stays in place.
+TEST(KeyPrompt, TheCursorStandsOnThePromptWhileTheKeyIsAwaited) {
+  OpenMenuWindow();
+  console::GotoXY(4, 3);
+  cursorAtWaits.clear();
+  keyboard::DoBeforeWaiting(NoteCursor);
+  TypeText("y");
+  EXPECT_EQ(KeyPrompt("Press a key.", 5), 'y');
+  EXPECT_EQ(FoundAt(15, "Press a key."), 34);
+  EXPECT_EQ(cursorAtWaits, (std::vector<std::pair<int, int>>{{15, 34}}));
+  EXPECT_EQ(console::WhereX(), 4);
+  EXPECT_EQ(console::WhereY(), 3);
+}
+
 // 80 'a' and then a 'Z' that must never appear.
 const std::string kLong = std::string(80, 'a') + "Zbcdefghij";
 
 TEST(WindowText, TextsAreCutTo80Characters) {
   // WriteAt from (5, 1): the 80 characters fill row 5 from column 1.
   StartMachine();
-  OpenWindow(5, 1, 10, 80, kWindowAttr, 0, 0, 0);
+  OpenWindow(5, 1, 10, 80, kWindowAttr, kBlankFrame, kNoShadow, kOpenAtOnce);
   WriteAt(kLong, 0, 0);
   EXPECT_EQ(RowBytes(5), std::string(80, 'a'));
   EXPECT_EQ(CharAt(6, 1), ' ');
@@ -231,7 +254,7 @@ TEST(ClearWindow, BlanksTheInteriorOnly) {
 
 TEST(ClearWindow, WithoutAFrameKeepsTheOutermostRing) {
   StartMachine();
-  OpenWindow(5, 10, 6, 20, kWindowAttr, 0, 0, 0);
+  OpenWindow(5, 10, 6, 20, kWindowAttr, kBlankFrame, kNoShadow, kOpenAtOnce);
   WriteAt("edge", 0, 0);
   WriteAt("x", 0, 3);
   WriteAt("inside", 1, 1);

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/dos_codes.h"
+
 namespace dirsearch {
 
-int DosError = 0;
+int DosError = dos_codes::kNoError;
 
 namespace {
 
@@ -128,7 +130,7 @@ void FindFirst(std::string_view path, uint8_t attributes, SearchRec& rec) {
   rec.Attr = 0;
   rec.Matches.clear();
   rec.Next = 0;
-  rec.EndError = 18;
+  rec.EndError = dos_codes::kNoMoreFiles;
 
   const SplitPath split = Split(path);
   rec.Directory = split.directory;
@@ -163,7 +165,7 @@ void FindFirst(std::string_view path, uint8_t attributes, SearchRec& rec) {
       rec.Matches.push_back({std::string(name), attr, readOnlyUnknown});
     }
   } catch (const std::bad_alloc&) {
-    rec.EndError = 8;
+    rec.EndError = dos_codes::kNotEnoughMemory;
   }
   closedir(dir);
   FindNext(rec);
@@ -184,9 +186,9 @@ void FindNext(SearchRec& rec) {
   rec.Name = entry.name;
   rec.Attr = entry.attr;
   ++rec.Next;
-  DosError = 0;
+  DosError = dos_codes::kNoError;
 }
 
-void Reset() { DosError = 0; }
+void Reset() { DosError = dos_codes::kNoError; }
 
 }  // namespace dirsearch

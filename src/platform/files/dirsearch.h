@@ -44,6 +44,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_codes.h"
+
 namespace dirsearch {
 
 constexpr uint8_t kReadOnly = 0x01;
@@ -71,7 +73,7 @@ struct SearchRec {
   std::string Directory;  // where the entries are, for the deferred looks
   // What FindNext reports once Matches are used up: 18, or the error that
   // cut the directory's reading short.
-  int EndError = 18;
+  int EndError = dos_codes::kNoMoreFiles;
 };
 
 extern int DosError;

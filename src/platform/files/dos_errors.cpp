@@ -14,34 +14,34 @@ struct ErrnoCode {
 };
 
 constexpr ErrnoCode kTable[] = {
-    {ENOENT, 2},         // file not found
-    {ENOTDIR, 3},        // path not found
-    {ENAMETOOLONG, 3},   //
-    {ELOOP, 3},          //
-    {EMFILE, 4},         // too many open files
-    {ENFILE, 4},         //
-    {EACCES, 5},         // access denied
-    {EPERM, 5},          //
-    {EISDIR, 5},         //
-    {EEXIST, 5},         //
-    {ENOTEMPTY, 5},      //
-    {EBUSY, 5},          //
-    {ETXTBSY, 5},        //
-    {EBADF, 6},          // invalid file handle
-    {ENOMEM, 8},         // not enough memory
-    {EINVAL, 1},         // invalid function
-    {ENOSYS, 1},         //
-    {EOPNOTSUPP, 1},     //
-    {EXDEV, 17},         // not the same device
+    {ENOENT, kFileNotFound},
+    {ENOTDIR, kPathNotFound},
+    {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},
+    {EMFILE, kTooManyOpenFiles},
+    {ENFILE, kTooManyOpenFiles},
+    {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},
+    {EISDIR, kAccessDenied},
+    {EEXIST, kAccessDenied},
+    {ENOTEMPTY, kAccessDenied},
+    {EBUSY, kAccessDenied},
+    {ETXTBSY, kAccessDenied},
+    {EBADF, kInvalidHandle},
+    {ENOMEM, kNotEnoughMemory},
+    {EINVAL, kInvalidFunction},
+    {ENOSYS, kInvalidFunction},
+    {EOPNOTSUPP, kInvalidFunction},
+    {EXDEV, kNotSameDevice},
     {ENOSPC, kDiskWriteError},
     {EDQUOT, kDiskWriteError},
     {EFBIG, kDiskWriteError},
-    {EROFS, 150},        // write-protected medium
-    {ENXIO, 152},        // drive not ready
-    {ENODEV, 152},       //
-    {ENOMEDIUM, 152},    //
+    {EROFS, kWriteProtected},
+    {ENXIO, kDriveNotReady},
+    {ENODEV, kDriveNotReady},
+    {ENOMEDIUM, kDriveNotReady},
     {ESPIPE, kSeekError},
-    {EIO, 162},          // general failure
+    {EIO, kGeneralFailure},
 };
 
 }  // namespace
@@ -50,7 +50,7 @@ int DosErrorFromErrno(int err) {
   for (const ErrnoCode& entry : kTable) {
     if (entry.err == err) return entry.code;
   }
-  return 162;
+  return kGeneralFailure;
 }
 
 }  // namespace dosfile

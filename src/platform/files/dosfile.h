@@ -10,6 +10,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/known_names.h"
+#include "platform/files/pair_replacement.h"
 #include "platform/files/record_files.h"
 #include "platform/files/text_files.h"
 #include "platform/files/working_directory.h"

@@ -31,11 +31,15 @@ void FailErrno(int err, std::string_view operation, std::string_view name) {
 
 void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::string_view name) {
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
-  if (!file.exists) Fail(2, operation, name, ENOENT);
+  if (!file.exists) Fail(kFileNotFound, operation, name, ENOENT);
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {
-  const NameOnDisk file = FindOnDisk(name);
+  // A file being written anew is made here and now, under its own name: an
+  // entry planted there (a link to another file) is never followed or emptied.
+  const bool hidden = (flags & O_CREAT) != 0 && IsHidden(name);
+  if (hidden) flags = (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
+  const NameOnDisk file = hidden ? NameOnDisk{std::string(name), false} : FindOnDisk(name);
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
   // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
   // good; with it, it opens at once and is refused below like any non-file.
@@ -44,7 +48,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
     fd = open(file.path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
-  if (fd < 0 && errno == ENXIO) Fail(5, operation, name, ENXIO);
+  if (fd < 0 && errno == ENXIO) Fail(kAccessDenied, operation, name, ENXIO);
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -54,7 +58,7 @@ int OpenNamed(std::string_view name, int flags, std::string_view operation) {
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    Fail(5, operation, name);
+    Fail(kAccessDenied, operation, name);
   }
   const int status = fcntl(fd, F_GETFL);
   if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {

@@ -19,7 +19,9 @@ struct NameOnDisk;
 void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::string_view name);
 
 // A descriptor for the file a DOS-style name means (see file_names.h). With
-// O_CREAT in flags a missing file is created under the name as given. Only a
+// O_CREAT in flags a missing file is created under the name as given; a
+// hidden file being written anew (known_names.h) is always created new
+// (O_EXCL, O_NOFOLLOW): an existing entry of its name is access denied (5). Only a
 // regular file (or a link to one) is a file: a directory, FIFO, socket or
 // device is access denied (5), at once, without waiting for a FIFO's other
 // end. The printer, which may be a device, does not come through here.

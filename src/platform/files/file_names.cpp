@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/dos_errors.h"
 #include "platform/files/file_io.h"
 
 namespace dosfile {
@@ -63,7 +64,7 @@ NameOnDisk FindOnDisk(std::string_view name) {
     // An unreadable directory can still be searched: the exact name is all
     // that can be tried then.
     if (errno == ENOENT || errno == ENOTDIR) {
-      found.dosError = 3;
+      found.dosError = kPathNotFound;
       found.systemError = errno;
     }
     return found;
@@ -128,7 +129,7 @@ void RenameFound(std::string_view from, std::string_view to, bool replace) {
   FailUnlessFound(source, "rename", place);
   const NameOnDisk target = FindOnDisk(to);
   if (target.dosError != 0) Fail(target.dosError, "rename", place, target.systemError);
-  if (!replace && target.exists && !SameEntry(source.path, target.path)) Fail(5, "rename", place, EEXIST);
+  if (!replace && target.exists && !SameEntry(source.path, target.path)) Fail(kAccessDenied, "rename", place, EEXIST);
   const std::string newPath = replace ? target.path : std::string(to);
   if (std::rename(source.path.c_str(), newPath.c_str()) != 0) FailErrno(errno, "rename", place);
   SyncDirectoryOf(newPath);

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ void RemoveLeftovers(const std::string& target) {
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(start) || !name.ends_with(kSuffix)) continue;
-    const std::string digits(name.substr(start.size(), name.size() - start.size() - kSuffix.size()));
+    // PID-RANDOM, or PID alone as older versions named them.
+    std::string digits(name.substr(start.size(), name.size() - start.size() - kSuffix.size()));
+    digits = digits.substr(0, digits.find('-'));
     char* end = nullptr;
     const long pid = std::strtol(digits.c_str(), &end, 10);
     if (digits.empty() || *end != '\0') continue;
@@ -59,6 +62,8 @@ void RemoveLeftovers(const std::string& target) {
   }
   closedir(dir);
 }
+
+}  // namespace
 
 // A symbolic link stays one: the new file goes where the link points.
 std::string ResolveLink(const std::string& path) {
@@ -69,10 +74,26 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-}  // namespace
+std::string HiddenNameFor(std::string_view target, std::string_view kind) {
+  return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::string(kind) + std::string(kSuffix);
+}
 
+// The random part, as mkstemp makes one: a name planted in a shared
+// directory beforehand cannot be this one (and the file is created
+// exclusively, without following a link, in any case: file_io.h).
 std::string TemporaryNameFor(std::string_view target, long pid) {
-  return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::to_string(pid) + std::string(kSuffix);
+  unsigned char random[6] = {};
+  std::size_t got = 0;
+  while (got < sizeof random) {
+    const ssize_t n = getrandom(random + got, sizeof random - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // no randomness: the exclusive creation still guards the name
+    got += static_cast<std::size_t>(n);
+  }
+  char hex[2 * sizeof random + 1];
+  for (std::size_t i = 0; i < sizeof random; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random[i]);
+  return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::to_string(pid) + "-" + hex +
+         std::string(kSuffix);
 }
 
 Replacement::~Replacement() {

@@ -34,7 +34,14 @@ void PrepareReplacement(Replacement& r, std::string_view finalName, bool exact =
 // place; the directory entry is made durable.
 void CommitReplacement(Replacement& r);
 
-// The hidden temporary name for a target path in its own directory.
+// A hidden temporary name for a target path in its own directory, with a
+// random part no other user can guess: ".cardolog-TAG-PID-RANDOM.tmp".
 std::string TemporaryNameFor(std::string_view target, long pid);
+// A hidden name of the target's own, beside it, that no process owns:
+// ".cardolog-TAG-KIND.tmp" (KIND is no number, so never a leftover).
+std::string HiddenNameFor(std::string_view target, std::string_view kind);
+// The entry a path's symbolic link points to, or the path itself: where a
+// replacement writes (Replacement::target).
+std::string ResolveLink(const std::string& path);
 
 }  // namespace dosfile

@@ -33,4 +33,8 @@ std::string KnownName(std::string_view name) {
   return std::string(name);
 }
 
+bool IsHidden(std::string_view name) {
+  return std::any_of(Names().begin(), Names().end(), [&](const auto& e) { return e.first == name; });
+}
+
 }  // namespace dosfile

@@ -12,5 +12,7 @@ void KnowAs(std::string_view hidden, std::string_view known);
 void Forget(std::string_view hidden);
 // The known name for a hidden one; any other name as it is.
 std::string KnownName(std::string_view name);
+// Whether name is a hidden file being written anew.
+bool IsHidden(std::string_view name);
 
 }  // namespace dosfile

@@ -86,8 +86,11 @@ constexpr int kNotAskedYet = -2;
 // A watch of the open file itself (through /proc, so it is the descriptor's
 // file whatever its name means now): a link count that changes (removed,
 // replaced by a rename) or a rename of it is noticed. -1 where it cannot be had.
-int Watch(int fd) {
-  if (!name_watches || !LocalFileSystem(fd)) return -1;
+// A file opened through a symbolic link gets none: retargeting the link
+// changes nothing of the file, and only a look at the name sees it.
+int Watch(int fd, const std::string& path) {
+  struct stat st {};
+  if (!name_watches || !LocalFileSystem(fd) || lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return -1;
   if (notices == -2) notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices < 0) return -1;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -333,12 +336,12 @@ void MarkWritten(const RecordFile& f) {
   entry->name = f.name;
   // Set before the name is first looked at (noticed is true until then): a
   // change after it sends a notice, one before it is seen by that look.
-  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd);
+  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd, entry->path);
   TakeNotices();
   if (entry->watch < 0 || entry->noticed) {
     const Naming naming = StillNamed(*entry);
     if (naming == Naming::Gone)
-      program::RunError(2, KnownName(f.name), "the set file was removed or replaced by another program");
+      program::RunError(kFileNotFound, KnownName(f.name), "the set file was removed or replaced by another program");
     // A change that left the name as it was (a chmod, a link, an own rename).
     if (naming == Naming::Same) entry->noticed = false;
   }
@@ -379,6 +382,11 @@ void WriteRecords(RecordFile& f, int32_t first, std::span<const int16_t> records
     if (n == 0) Fail(kDiskWriteError, "write", f.name);
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool StillNamedAsOpened(const RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  return entry != nullptr && StillNamed(*entry) != Naming::Gone;
 }
 
 bool WrittenSinceSync(const RecordFile& f) {

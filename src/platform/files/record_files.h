@@ -84,6 +84,11 @@ void WriteRecords(RecordFile& f, int32_t first, std::span<const int16_t> records
 // position is left as it was); a file that ends before them is the same
 // error as ReadRecord at the end.
 void ReadRecords(RecordFile& f, int32_t first, std::span<int16_t> records);
+// Whether the entry f was opened under still names the file f has open: a
+// reader beside a replacement checks that what it read is still the file.
+// A look that fails for another reason than a missing entry proves nothing
+// and counts as yes.
+bool StillNamedAsOpened(const RecordFile& f);
 // Written (or created) since its last sync.
 bool WrittenSinceSync(const RecordFile& f);
 // fdatasync if written since its last sync; nothing for a closed file.

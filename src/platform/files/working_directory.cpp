@@ -20,7 +20,7 @@ DirectoryChange ChangeDirectory(std::string_view path) {
   } while (result != 0 && errno == EINTR);
   if (result == 0) return {};
   const int err = errno;
-  return {err == ENOENT || err == ENOTDIR ? 3 : DosErrorFromErrno(err), std::strerror(err)};
+  return {err == ENOENT || err == ENOTDIR ? kPathNotFound : DosErrorFromErrno(err), std::strerror(err)};
 }
 
 }  // namespace dosfile

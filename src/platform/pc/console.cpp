@@ -98,6 +98,13 @@ void GotoXY(int column, int row) {
 
 int WhereX() { return state.x - state.window.x1 + 1; }
 int WhereY() { return state.y - state.window.y1 + 1; }
+
+void PlaceCursor(int column, int row) {
+  if (column < 1 || row < 1 || column > 80 || row > 25) return;
+  state.x = column;
+  state.y = row;
+}
+
 int CursorScreenColumn() { return state.x; }
 int CursorScreenRow() { return state.y; }
 

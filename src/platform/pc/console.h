@@ -27,6 +27,11 @@ int WhereY();
 // The cursor's screen cell (column, row), for the terminal.
 int CursorScreenColumn();
 int CursorScreenRow();
+// The cursor onto a screen cell, inside the console window or not, as the
+// BIOS's set-cursor service puts it; a cell off the screen is ignored. Text
+// is written inside the window only: whoever puts the cursor outside it
+// puts it back before writing.
+void PlaceCursor(int column, int row);
 
 void Clear();
 void ClearToEol();

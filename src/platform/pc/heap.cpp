@@ -3,6 +3,7 @@
 // that a released block merges with the free blocks on either side.
 #include "platform/pc/heap.h"
 
+#include "platform/dos_codes.h"
 #include <iterator>
 #include <map>
 #include <vector>
@@ -41,7 +42,7 @@ void* Allocate(std::size_t size) {
     if (rest > 0) state.free.emplace(offset + need, rest);
     return state.arena.data() + offset;
   }
-  program::RunError(203, "heap allocation");
+  program::RunError(dos_codes::kHeapOverflow, "heap allocation");
 }
 
 void Release(void* block, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/backend.h"
+#include "platform/pc/keys.h"
 
 namespace keyboard {
 namespace {
@@ -15,12 +16,14 @@ struct Entry {
   bool isMouse = false;
   PcKey key{};
   MouseEvent mouse;
+  bool soft = false;  // a soft line end
 };
 
 struct KeyboardState {
   std::deque<Entry> buffer;
   std::size_t keys = 0;  // of the entries, how many are keys
   std::optional<uint8_t> pending;
+  bool softRead = false;
   BeforeWaiting beforeWaiting = nullptr;
 };
 
@@ -30,12 +33,14 @@ bool Waiting() { return state.pending.has_value() || state.keys > 0; }
 bool AnythingWaiting() { return state.pending.has_value() || !state.buffer.empty(); }
 
 uint8_t TakeKey(uint8_t extendedMarker) {
+  state.softRead = false;
   if (state.pending) {
     const uint8_t code = *state.pending;
     state.pending.reset();
     return code;
   }
   const PcKey key = state.buffer.front().key;
+  state.softRead = state.buffer.front().soft;
   state.buffer.pop_front();
   --state.keys;
   if (key.ascii != 0) return key.ascii;
@@ -61,6 +66,11 @@ void BeforeBlocking() {
 
 void Push(PcKey key) {
   state.buffer.push_back({false, key, {}});
+  ++state.keys;
+}
+
+void PushSoftLineEnd() {
+  state.buffer.push_back({false, Plain(keys::Enter), {}, true});
   ++state.keys;
 }
 
@@ -103,6 +113,8 @@ uint8_t ReadKeyOrClick() {
     if (input.mouse.press && input.mouse.button == kLeftButton) return kClickKey;
   }
 }
+
+bool SoftLineEndRead() { return state.softRead; }
 
 uint8_t ReadKey() { return Read(0); }
 

@@ -37,8 +37,11 @@ struct Input {
 // What a left click counts as where "a key" is all that is asked for.
 constexpr uint8_t kClickKey = ' ';
 
-// Called by the backend when a key arrives.
+// Called by the backend when a key arrives. A soft line end is an Enter
+// that ends only a line already typed: the empty line of a paste, which is
+// no line at all; every other reader takes it as Enter.
 void Push(PcKey key);
+void PushSoftLineEnd();
 void PushMouse(const MouseEvent& event);
 
 // A key (or the second half of an extended key) is waiting. Does not block.
@@ -61,6 +64,8 @@ Input ReadInput();
 bool MouseWaiting();
 // ReadKey for the prompts that want any key: a left click is one too (kClickKey).
 uint8_t ReadKeyOrClick();
+// The key read last was a soft line end.
+bool SoftLineEndRead();
 
 // What is done once before the program waits for input that is not there
 // yet; typedAhead: keys or clicks are waiting on the terminal already, so

@@ -58,6 +58,8 @@ std::optional<std::string> ReadLineWith(bool escapeLeaves) {
       keyboard::ReadKey();  // an extended key has no place in a typed line
       continue;
     }
+    // The empty line of a paste is no line.
+    if (ch == keys::Enter && line.empty() && keyboard::SoftLineEndRead()) continue;
     if (ch == keys::Enter) break;
     if (ch == keys::Backspace) {
       if (!line.empty()) EraseLast(line);

@@ -23,6 +23,7 @@
 #include "platform/pc/display.h"
 #include "platform/files/file_names.h"
 #include "platform/closing_notes.h"
+#include "platform/dos_codes.h"
 #include "platform/interruptible.h"
 #include "platform/program.h"
 #include "platform/printer/spooler.h"
@@ -31,7 +32,6 @@ namespace printer {
 namespace {
 
 constexpr std::size_t kBufferLimit = 64 * 1024;
-constexpr int kWriteFault = 160;
 // How often a FIFO without a reader, and a busy device that cannot tell when
 // it has room, are tried again.
 constexpr int kReaderPollMs = 20;
@@ -54,7 +54,7 @@ bool IsPipe() { return !state.destination.empty() && state.destination[0] == '|'
 std::string Place() { return "print to " + state.destination; }
 
 [[noreturn]] void Fail(int err) {
-  program::RunError(err == ENOSPC || err == EFBIG || err == EDQUOT ? 101 : kWriteFault, Place(), std::strerror(err));
+  program::RunError(err == ENOSPC || err == EFBIG || err == EDQUOT ? dos_codes::kDiskWriteError : dos_codes::kWriteFault, Place(), std::strerror(err));
 }
 
 // The job is over and has failed: it is let go before the program ends, so
@@ -64,7 +64,7 @@ std::string Place() { return "print to " + state.destination; }
   const std::string why = spooler::Why(job);
   spooler::Release(job);
   job = spooler::Job{};
-  program::RunError(kWriteFault, Place(), why);
+  program::RunError(dos_codes::kWriteFault, Place(), why);
 }
 
 // Its input is complete: ending it would gain nothing and lose the report.

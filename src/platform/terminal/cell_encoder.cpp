@@ -232,8 +232,11 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
       ++column;
     }
   }
-  if (cursorVisible) {
+  // The cursor ends on the cell asked for, hidden or not: a screen reader or
+  // a magnifier follows it, and a terminal that cannot hide it shows it there.
+  if (cursorRow >= 0 && cursorColumn >= 0 && cursorRow < rows_ && cursorColumn < columns_)
     MoveTo(out, cursorRow, cursorColumn);
+  if (cursorVisible) {
     if (cursorShown_ != 1) out += caps_.showCursor;
     cursorShown_ = 1;
   } else {

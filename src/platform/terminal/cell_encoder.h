@@ -63,7 +63,9 @@ class Encoder {
   void ForgetCursor();
   // The cell wanted at (row, column), from 0; outside the terminal ignored.
   void Put(int row, int column, char32_t glyph, const Style& style);
-  // What to send; afterwards the terminal is taken to show what was put.
+  // What to send; afterwards the terminal is taken to show what was put,
+  // with its cursor on (cursorRow, cursorColumn), shown or hidden; a cell
+  // outside the terminal leaves the cursor where the frame's cells left it.
   std::string Frame(int cursorRow, int cursorColumn, bool cursorVisible);
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

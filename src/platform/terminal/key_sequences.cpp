@@ -23,6 +23,7 @@ constexpr char kEsc = 0x1B;
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 // A CSI longer than this is no key: it is dropped where it stands.
 constexpr std::size_t kMaxCsi = 64;
+constexpr int kReleased = 3;  // the kitty protocol's event type of a release
 
 enum KeyId { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Center, F1 };
 
@@ -215,13 +216,37 @@ constexpr Tilde kTildes[] = {
     {31, F1 + 6, kShift}, {32, F1 + 7, kShift}, {33, F1 + 8, kShift}, {34, F1 + 9, kShift},
 };
 
+// kitty adds an event type to a legacy key's modifier field (CSI 1;1:2 A is
+// a held arrow): a press or a repeat is the key, a release none. The
+// parameters without it; nullopt for a release or a colon anywhere else.
+std::optional<std::string> WithoutEventType(std::string_view params) {
+  std::string plain;
+  int field = 0;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (params[i] == ';') ++field;
+    if (params[i] != ':') {
+      plain += params[i];
+      continue;
+    }
+    int event = 0;
+    std::size_t end = i + 1;
+    for (; end < params.size() && IsDigit(params[end]); ++end)
+      if (event < 1000) event = event * 10 + (params[end] - '0');
+    if (field != 1 || event == kReleased || (end < params.size() && params[end] != ';')) return std::nullopt;
+    i = end - 1;
+  }
+  return plain;
+}
+
 std::optional<PcKey> DecodeCsi(std::string_view body) {
   if (body.size() == 2 && body[0] == '[') {
     if (body[1] >= 'A' && body[1] <= 'E') return Code(F1 + (body[1] - 'A'), 0);
     return std::nullopt;
   }
   const char final = body.back();
-  std::string_view params = body.substr(0, body.size() - 1);
+  const std::optional<std::string> withoutEvent = WithoutEventType(body.substr(0, body.size() - 1));
+  if (!withoutEvent) return std::nullopt;
+  const std::string_view params = *withoutEvent;
   for (char c : params)
     if (!IsDigit(c) && c != ';') return std::nullopt;  // private forms, replies, intermediates: no keys
   const std::vector<int> numbers = Numbers(params);
@@ -305,10 +330,23 @@ std::optional<std::vector<std::vector<int>>> Fields(std::string_view params) {
   return fields;
 }
 
-constexpr int kReleased = 3;    // the kitty protocol's event type of a release
 constexpr int kKittyMeta = 32;  // kitty's Meta; its 8 is Super, which xterm calls Meta
 
 Event CharEvent(char32_t ch) { return {Event::Kind::Char, ch, {}, {}}; }
+
+Event SoftLineEnd() {
+  Event end = CharEvent(13);
+  end.softLineEnd = true;
+  return end;
+}
+
+// kitty's keypad keys have codes of their own, from 57399 on in this order:
+// the keys that type (0-9 . / * - + Enter = ,), then what they are with
+// Num Lock off. A keypad key types what is printed on it.
+constexpr int kKittyKeypad = 57399;
+constexpr char kKittyKeypadChars[] = "0123456789./*-+\r=,";
+constexpr int kKittyKeypadMoves[] = {Left, Right, Up, Down, PgUp, PgDn, Home, End, Ins, Del, Center};
+constexpr int kKittyKeypadTyping = sizeof kKittyKeypadChars - 1;
 
 }  // namespace
 
@@ -331,6 +369,14 @@ std::optional<Event> DecodeModifiedKey(std::string_view s) {
   if (code <= 0 || event == kReleased) return std::nullopt;
   // Caps Lock and Num Lock (64, 128) change nothing the character does not say.
   const int mods = (modifiers > 0 ? modifiers - 1 : 0) & (kShift | kAlt | kCtrl | kMeta | kKittyMeta);
+  const int keypad = code - kKittyKeypad;
+  if (s.back() == 'u' && keypad >= kKittyKeypadTyping &&
+      keypad < kKittyKeypadTyping + static_cast<int>(std::size(kKittyKeypadMoves))) {
+    const auto key = Code(kKittyKeypadMoves[keypad - kKittyKeypadTyping], mods);
+    if (!key) return std::nullopt;
+    return Event{Event::Kind::Key, 0, *key, {}};
+  }
+  if (s.back() == 'u' && keypad >= 0 && keypad < kKittyKeypadTyping) code = kKittyKeypadChars[keypad];
   auto ch = static_cast<char32_t>(code);
   if ((mods & kShift) && ch >= 'a' && ch <= 'z') ch -= 32;
   if (mods & (kAlt | kMeta | kKittyMeta)) {
@@ -395,6 +441,10 @@ std::optional<MouseReport> DecodeMouse(std::string_view s) {
 
 void Decoder::AddSequence(std::string_view bytes, PcKey key) {
   if (bytes.size() < 2 || bytes[0] != kEsc) return;
+  // The keypad's own codes type what is printed on its keys, whatever the
+  // description calls them: vt100's names keypad 4-8 and comma F5-F10, keys
+  // a VT100 does not have.
+  if (bytes.size() == 3 && bytes[1] == 'O' && KeypadKey(bytes[2])) return;
   for (const auto& entry : described_)
     if (entry.first == bytes) return;  // the first name given for a sequence stays
   described_.emplace_back(std::string(bytes), key);
@@ -406,14 +456,33 @@ void Decoder::Emit(std::string_view unit, std::vector<Event>& out) {
   if (unit == "\x1b[200~" || unit == "\x1b[201~") {
     inPaste_ = unit[4] == '0';
     pasteLineOpen_ = false;
+    pasteAtStart_ = inPaste_;
+    lineEnd_ = LineEnd::None;
     return;
   }
-  if (inPaste_ && (unit == "\r" || unit == "\n")) {
-    if (pasteLineOpen_) out.push_back(CharEvent(13));
-    pasteLineOpen_ = false;
+  const bool lineEnd = unit == "\r" || unit == "\n";
+  if (inPaste_) {
+    if (lineEnd) {
+      if (pasteLineOpen_) out.push_back(CharEvent(13));
+      if (!pasteLineOpen_ && pasteAtStart_) out.push_back(SoftLineEnd());
+    }
+    pasteLineOpen_ = !lineEnd;
+    pasteAtStart_ = false;
+    if (lineEnd) return;
+  } else if (lineEnd) {
+    const bool inBurst = lineEnd_ != LineEnd::None && now_ - lineEndAt_ <= kBurst;
+    const bool completesCr = lineEnd_ == LineEnd::Cr && unit == "\n";
+    lineEnd_ = unit == "\r" ? LineEnd::Cr : LineEnd::Whole;
+    lineEndAt_ = now_;
+    if (completesCr && inBurst) {
+      lineEnd_ = LineEnd::Whole;
+      return;
+    }
+    out.push_back(inBurst ? SoftLineEnd() : CharEvent(static_cast<unsigned char>(unit[0])));
     return;
+  } else {
+    lineEnd_ = LineEnd::None;
   }
-  if (inPaste_) pasteLineOpen_ = true;
   if (unit[0] != kEsc) {
     if (auto ch = DecodeChar(unit, utf8_)) out.push_back({Event::Kind::Char, *ch, {}, {}});
     return;
@@ -440,19 +509,17 @@ void Decoder::Emit(std::string_view unit, std::vector<Event>& out) {
   if (auto key = DecodeSequence(unit)) out.push_back({Event::Kind::Key, 0, *key, {}});
 }
 
-void Decoder::Feed(std::string_view bytes, std::vector<Event>& out) {
+void Decoder::Feed(std::string_view bytes, std::vector<Event>& out, std::chrono::steady_clock::time_point at) {
+  now_ = at;
   pending_.append(bytes);
-  std::size_t at = 0;
-  bool afterCr = false;
-  while (at < pending_.size()) {
-    const std::size_t length = UnitLength(std::string_view(pending_).substr(at), utf8_);
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const std::size_t length = UnitLength(std::string_view(pending_).substr(done), utf8_);
     if (length == 0) break;
-    const std::string_view unit = std::string_view(pending_).substr(at, length);
-    if (!(afterCr && unit == "\n" && !inPaste_)) Emit(unit, out);
-    afterCr = unit == "\r";
-    at += length;
+    Emit(std::string_view(pending_).substr(done, length), out);
+    done += length;
   }
-  pending_.erase(0, at);
+  pending_.erase(0, done);
 }
 
 int Decoder::WaitMs() const {

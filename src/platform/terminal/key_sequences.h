@@ -6,6 +6,7 @@
 // part of a sequence can ever arrive as Esc followed by characters. Esc alone
 // is Esc only when nothing follows it within the wait.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ struct Event {
   char32_t ch = 0;        // Kind::Char: a typed character, control characters included
   keyboard::PcKey key{};  // Kind::Key
   MouseReport mouse{};    // Kind::Mouse
+  // Kind::Char, a line end that ends only a line already typed: one that
+  // follows another line end in the same burst (the empty line of a paste),
+  // or one that starts a bracketed paste. Nothing else tells it from Enter.
+  bool softLineEnd = false;
   bool operator==(const Event&) const = default;
 };
 
@@ -39,10 +44,16 @@ struct Event {
 // several reads over a slow link; a person cannot type that fast).
 constexpr int kEscapeWaitMs = 40;
 constexpr int kSequenceWaitMs = 400;
+// Bytes that follow a line end within this long came with it, as a paste
+// or a terminal's CR LF does; no one types that fast.
+constexpr std::chrono::milliseconds kBurst{50};
 
 // A pasted text comes between the marks of bracketed paste; in it a line
-// end (CR, LF, CR LF or CR CR) is one Enter, and an empty line none. Outside
-// a paste an LF right after a CR of the same read is the same line end.
+// end (CR, LF, CR LF or CR CR) is one Enter, an empty line none, and a line
+// end at its start a soft one (it ends the line typed before the paste).
+// Outside a paste an LF that follows a CR in the same burst is part of its
+// line end, even in another read, and a line end right after another one
+// in the same burst is soft.
 // Keys in the kitty keyboard protocol's form (CSI code;mods u) and xterm's
 // modifyOtherKeys form (CSI 27;mods;code ~) are the plain keys they name,
 // with their modifiers: Ctrl+C comes as character 3.
@@ -55,8 +66,9 @@ class Decoder {
   void AddSequence(std::string_view bytes, keyboard::PcKey key);
 
   // Appends the events that the bytes complete; an unfinished sequence waits
-  // for the next Feed or for Settle.
-  void Feed(std::string_view bytes, std::vector<Event>& out);
+  // for the next Feed or for Settle. `at` is when the bytes came, on a clock
+  // that need only move on while bytes may come.
+  void Feed(std::string_view bytes, std::vector<Event>& out, std::chrono::steady_clock::time_point at = {});
   bool Pending() const { return !pending_.empty(); }
   // How long to wait for more bytes before Settle, in milliseconds.
   int WaitMs() const;
@@ -73,6 +85,11 @@ class Decoder {
   int escapeWaitMs_;
   bool inPaste_ = false;
   bool pasteLineOpen_ = false;  // in a paste, a character came since the last line end
+  bool pasteAtStart_ = false;   // in a paste, nothing came yet
+  // Outside a paste: the last unit was a line end (a CR that an LF may
+  // complete, or a whole one), which came at lineEndAt_.
+  enum class LineEnd { None, Cr, Whole } lineEnd_ = LineEnd::None;
+  std::chrono::steady_clock::time_point lineEndAt_{}, now_{};
   std::string pending_;
   std::vector<std::pair<std::string, keyboard::PcKey>> described_;
 };

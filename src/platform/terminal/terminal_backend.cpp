@@ -79,11 +79,7 @@ class TerminalBackend : public backend::Backend {
  public:
   TerminalBackend(attrmap::Depth depth, int colours, bool utf8, bool paced, bool mouse)
       : depth_(depth), utf8_(utf8), paced_(paced), mouse_(mouse), decoder_(utf8, EscapeWaitMs()) {
-    for (std::string_view name : key_names::CapabilityNames()) {
-      const std::string bytes = terminfo::String(std::string(name).c_str());
-      if (bytes.empty()) continue;
-      if (auto key = key_names::FromCapability(name)) decoder_.AddSequence(bytes, *key);
-    }
+    terminfo::DescribeKeys(decoder_);
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
     Enter();
@@ -99,6 +95,7 @@ class TerminalBackend : public backend::Backend {
       ApplyResize();
     }
     const int rows = encoder_.Rows(), columns = encoder_.Columns();
+    cursorRow_ = -1;
     if (picture_ != nullptr) {
       if (!ChangeView(screen_view::ChooseForPicture(rows, columns))) return Send(false);
       if (!pictureDrawn_) DrawPicture();
@@ -114,7 +111,10 @@ class TerminalBackend : public backend::Backend {
         const uint8_t ch = memory[i * 2], attr = memory[i * 2 + 1];
         encoder_.Put(view_.top + row, view_.left + column, Glyph(ch), StyleOf(attr));
       }
-    cursorRow_ = view_.top + cursorRow - view_.firstRow;
+    // The terminal's cursor stands on the PC's, which the screens put on
+    // their focus, hidden or not, wherever the view shows that row.
+    const int focusRow = console::CursorScreenRow() - view_.firstRow;
+    if (focusRow >= 0 && focusRow < view_.rows) cursorRow_ = view_.top + focusRow;
     cursorColumn_ = view_.left + console::CursorScreenColumn() - 1;
     Send(cursorRow != 0);
   }
@@ -136,7 +136,9 @@ class TerminalBackend : public backend::Backend {
         if (wait) timeout = left;
       }
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
+      const Clock::time_point asked = Clock::now();
       const int ready = poll(fds, 2, timeout);
+      waited_ += Clock::now() - asked;
       program::CheckSignals();
       if (ready < 0) continue;
       // What was typed goes first: it was typed before any resize the
@@ -345,7 +347,7 @@ class TerminalBackend : public backend::Backend {
     if (n <= 0) return false;
     lastBytes_ = Clock::now();
     std::vector<key_sequences::Event> events;
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events);
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), events, Clock::time_point{} + waited_);
     return Dispatch(events);
   }
 
@@ -363,7 +365,10 @@ class TerminalBackend : public backend::Backend {
           continue;
         }
         if (DropsKeys()) continue;
-        if (auto key = key_names::FromChar(event.ch)) {
+        if (event.softLineEnd) {
+          keyboard::PushSoftLineEnd();
+          pushed = true;
+        } else if (auto key = key_names::FromChar(event.ch)) {
           keyboard::Push(*key);
           pushed = true;
         }
@@ -403,6 +408,9 @@ class TerminalBackend : public backend::Backend {
   int cursorRow_ = 0, cursorColumn_ = 0;
   key_sequences::Decoder decoder_;
   Clock::time_point lastBytes_{};
+  // How long the program has waited for input in all: bytes that were there
+  // when it came to read, however busy it was before, came in one burst.
+  Clock::duration waited_{};
   bool suspendTyped_ = false;
 };
 

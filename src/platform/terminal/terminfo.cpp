@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/terminal/key_names.h"
+
 // Last: terminfo's header names every capability as a macro.
 #include <term.h>
 #undef columns
@@ -95,6 +97,14 @@ cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8) {
   }
   caps.utf8 = utf8;
   return caps;
+}
+
+void DescribeKeys(key_sequences::Decoder& decoder) {
+  for (std::string_view name : key_names::CapabilityNames()) {
+    const std::string bytes = String(std::string(name).c_str());
+    if (bytes.empty()) continue;
+    if (auto key = key_names::FromCapability(name)) decoder.AddSequence(bytes, *key);
+  }
 }
 
 }  // namespace terminfo

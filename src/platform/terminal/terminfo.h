@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/terminal/cell_encoder.h"
+#include "platform/terminal/key_sequences.h"
 
 namespace terminfo {
 
@@ -24,5 +25,8 @@ int Number(const char* name);
 
 // What the cell encoder needs to know of this terminal.
 cell_encoder::Capabilities EncoderCapabilities(int colours, bool utf8);
+
+// Tells the decoder the sequences of the keys this terminal's description names.
+void DescribeKeys(key_sequences::Decoder& decoder);
 
 }  // namespace terminfo

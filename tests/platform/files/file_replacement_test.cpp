@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "machine.h"
 #include "platform/files/file_io.h"
+#include "platform/files/pair_replacement.h"
+#include "platform/closing_notes.h"
 #include "platform/files/record_files.h"
 #include "platform/files/text_files.h"
 #include "platform/program.h"
@@ -42,11 +45,27 @@ TEST_F(Replacing, TemporaryNamesAreHiddenShortAndBesideTheTarget) {
   for (const std::string& base : {std::string("CARDS.SET"), std::string(251, 'n') + ".SET"}) {
     const std::string temp = dosfile::TemporaryNameFor(dir / base, 4194304);
     ASSERT_EQ(temp.rfind(dir.path + "/.", 0), 0u) << temp;
-    EXPECT_LE(temp.size() - dir.path.size() - 1, 40u) << temp;
+    EXPECT_LE(temp.size() - dir.path.size() - 1, 52u) << temp;
     EXPECT_EQ(temp.find('/', dir.path.size() + 1), std::string::npos);
   }
   EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("B.SET", 1));
   EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("A.SET", 2));
+  // Not to be guessed from the target and the process.
+  EXPECT_NE(dosfile::TemporaryNameFor("A.SET", 1), dosfile::TemporaryNameFor("A.SET", 1));
+}
+
+// An entry planted under the temporary name (a link to another file) is
+// neither followed nor emptied: the creation fails and the file keeps its bytes.
+TEST_F(Replacing, AnEntryPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
+  dir.Put("victim", "precious");
+  dosfile::Replacement r;
+  dosfile::PrepareReplacement(r, dir / "CARDS.SET");
+  ASSERT_EQ(symlink((dir / "victim").c_str(), r.temp.c_str()), 0);
+  dosfile::RecordFile f;
+  EXPECT_THROW(dosfile::Create(f, r.temp), program::ProgramEnd);
+  dosfile::TextFile t;
+  EXPECT_THROW(dosfile::CreateText(t, r.temp), program::ProgramEnd);
+  EXPECT_EQ(dir.Get("victim"), "precious");
 }
 
 TEST_F(Replacing, TheNewFileTakesTheExistingEntrysPlace) {
@@ -84,7 +103,7 @@ TEST_F(Replacing, AFailureOnTheNewFileNamesTheFileItReplaces) {
       ADD_FAILURE() << "the new file was created";
     } catch (const program::ProgramEnd& end) {
       EXPECT_EQ(end.message, shown);
-      EXPECT_EQ(end.reason, "Is a directory");
+      EXPECT_EQ(end.reason, "File exists");  // made new, never opened as it is
     }
     EXPECT_EQ(RowBytes(1, 1, static_cast<int>(shown.size())), shown);
     rmdir(r.temp.c_str());
@@ -145,6 +164,78 @@ TEST_F(Replacing, ASymbolicLinkStaysALink) {
   EXPECT_EQ(dir.Get("store/real.set"), "new");
   EXPECT_EQ(dir.Get("CARDS.SET"), "new");
   EXPECT_EQ(dir.Entries(), (Names{"CARDS.SET", "store"}));
+}
+
+// A set file and its info file put in place as one pair: a new pair, a pair
+// over an old one, and an exclusive one over a pair another program made
+// first, which leaves that pair as it was and nothing of its own.
+TEST_F(Replacing, APairTakesItsPlaceWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    bool oldPair, exclusive, committed;
+    const char *set, *info;  // afterwards
+  };
+  const Case cases[] = {
+      {"a new pair", false, true, true, "new set", "new info"},
+      {"over an old pair", true, false, true, "new set", "new info"},
+      {"exclusive, over a pair made first", true, true, false, "old set", "old info"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMachine();
+    for (const std::string& name : dir.Entries()) std::filesystem::remove(dir / name);
+    if (c.oldPair) {
+      dir.Put("CARDS.SET", "old set");
+      dir.Put("CARDS.INF", "old info");
+    }
+    {
+      dosfile::Replacement set, info;
+      dosfile::PrepareReplacement(set, dir / "CARDS.SET", true);
+      dosfile::PrepareReplacement(info, dir / "CARDS.INF", true);
+      WriteBytes(set.temp, "new set");
+      WriteBytes(info.temp, "new info");
+      EXPECT_EQ(dosfile::CommitPair(set, info, c.exclusive), c.committed);
+    }
+    EXPECT_EQ(dir.Get("CARDS.SET"), c.set);
+    EXPECT_EQ(dir.Get("CARDS.INF"), c.info);
+    EXPECT_EQ(dir.Entries(), (Names{"CARDS.INF", "CARDS.SET"}));
+  }
+}
+
+// What an end between the renames of a replacement leaves is settled at the
+// next look: completed once the pending set file is there, else undone;
+// either said once, and nothing pending left.
+TEST_F(Replacing, AReplacementCutShortIsCompletedOrUndone) {
+  struct Case {
+    const char* what;
+    bool pendingSet, pendingInfo, infoInPlace;
+    const char *set, *info, *note;
+  };
+  const Case cases[] = {
+      {"before the promise", false, true, false, "old set", "old info", "has been undone; the old one stays"},
+      {"after the promise", true, true, false, "new set", "new info", "has been completed"},
+      {"after the info file's rename", true, false, true, "new set", "new info", "has been completed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMachine();
+    closing_notes::Reset();
+    for (const std::string& name : dir.Entries()) std::filesystem::remove(dir / name);
+    dir.Put("CARDS.SET", "old set");
+    dir.Put("CARDS.INF", c.infoInPlace ? "new info" : "old info");
+    const dosfile::PendingNames pending = dosfile::PendingNamesFor(dir / "CARDS.SET");
+    if (c.pendingSet) WriteBytes(pending.main, "new set");
+    if (c.pendingInfo) WriteBytes(pending.companion, "new info");
+    EXPECT_TRUE(dosfile::ReplacementUnderWay(dir / "CARDS.SET") == c.pendingSet);
+    dosfile::RecoverCutShortReplacement(dir / "CARDS.SET", dir / "CARDS.INF");
+    EXPECT_EQ(dir.Get("CARDS.SET"), c.set);
+    EXPECT_EQ(dir.Get("CARDS.INF"), c.info);
+    EXPECT_EQ(dir.Entries(), (Names{"CARDS.INF", "CARDS.SET"}));
+    EXPECT_NE(closing_notes::Text().find(c.note), std::string::npos) << closing_notes::Text();
+    dosfile::RecoverCutShortReplacement(dir / "CARDS.SET", dir / "CARDS.INF");
+    const std::string notes = closing_notes::Text();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
+  }
 }
 
 }  // namespace

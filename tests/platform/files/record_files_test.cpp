@@ -148,6 +148,7 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
     const char* what;
     std::function<void(const ScratchDir&)> takeAway;
     bool newFile;  // a file of the name is there afterwards
+    bool throughLink = false;  // CARDS.SET is a symbolic link to A.SET
   };
   const Case cases[] = {
       {"removed", [](const ScratchDir& d) { ASSERT_EQ(unlink((d / "CARDS.SET").c_str()), 0); }, false},
@@ -165,6 +166,12 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
          d.Put("CARDS.SET", "NEWFILE!");
          unlink((d / "CARDS.SET~").c_str());
        }, true},
+      // The watch is of the file the link led to, which the change leaves alone.
+      {"a link to it retargeted", [](const ScratchDir& d) {
+         d.Put("B.SET", "NEWFILE!");
+         ASSERT_EQ(symlink("B.SET", (d / "link.tmp").c_str()), 0);
+         ASSERT_EQ(rename((d / "link.tmp").c_str(), (d / "CARDS.SET").c_str()), 0);
+       }, true, true},
   };
   for (const bool watched : {true, false}) {
     dosfile::UseNameWatches(watched);
@@ -172,7 +179,12 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (watched ? ", name watched" : ", name looked at every write") +
                      (writtenBefore ? ", after a write" : ", before the first write"));
-        dir.Put("CARDS.SET", std::string(8, '\0'));
+        if (c.throughLink) {
+          dir.Put("A.SET", std::string(8, '\0'));
+          ASSERT_EQ(symlink("A.SET", (dir / "CARDS.SET").c_str()), 0);
+        } else {
+          dir.Put("CARDS.SET", std::string(8, '\0'));
+        }
         dosfile::OpenExisting(file, dir / "cards.set");  // found as DOS finds it
         dosfile::Seek(file, 1);
         if (writtenBefore) dosfile::WriteRecord(file, 1);
@@ -194,7 +206,7 @@ TEST_F(RecordFiles, AWriteAfterTheNameWasTakenAwayIsRunTimeError2AndWritesNothin
         const std::string before = writtenBefore ? std::string("\0\0\x01\0\0\0\0\0", 8) : std::string(8, '\0');
         EXPECT_EQ(std::string(bytes, 8), before) << "the old file was written to";
         dosfile::Close(file);
-        unlink((dir / "CARDS.SET").c_str());
+        for (const char* name : {"CARDS.SET", "A.SET", "B.SET"}) unlink((dir / name).c_str());
       }
     }
   }

@@ -38,6 +38,24 @@ TEST(ReadLine, AnEmptyLine) {
   EXPECT_EQ(console::WhereY(), 2);
 }
 
+// A soft line end (the empty line of a paste, or one that starts a paste)
+// ends a line typed before it, and is no line when nothing was typed.
+TEST(ReadLine, ASoftLineEndEndsOnlyATypedLine) {
+  StartMachine();
+  // Straight into the keyboard buffer, in this order.
+  const auto push = [](std::string_view keys) {
+    for (char c : keys) c == '|' ? keyboard::PushSoftLineEnd() : keyboard::Push(Plain(static_cast<uint8_t>(c)));
+  };
+  push("50|12\r||7\r");
+  EXPECT_EQ(console::ReadLine(), "50");
+  EXPECT_EQ(console::ReadLine(), "12");
+  EXPECT_EQ(console::ReadLine(), "7");
+  EXPECT_EQ(RowBytes(3, 1, 2), "7 ");
+  // Any other reader takes it as Enter.
+  push("|");
+  EXPECT_EQ(keyboard::ReadKey(), kEnter);
+}
+
 TEST(ReadLine, KeepsAtMost126Characters) {
   StartMachine();
   const std::string typed = std::string(126, 'a') + "bcdef";

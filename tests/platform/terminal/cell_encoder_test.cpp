@@ -335,9 +335,8 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
     if (!caps.hideCursor.empty()) {
       EXPECT_EQ(terminal.CursorVisible(), cursorShown) << "frame " << frame;
     }
-    if (cursorShown) {
-      EXPECT_EQ(terminal.Cursor(), (std::pair{cursorRow, cursorColumn})) << "frame " << frame;
-    }
+    // Shown or hidden, the cursor stands where the frame puts it.
+    EXPECT_EQ(terminal.Cursor(), (std::pair{cursorRow, cursorColumn})) << "frame " << frame;
     if (caps.lastCellScrolls) {
       ASSERT_FALSE(terminal.LastCellWritten()) << "the bottom-right cell was written, which scrolls: frame " << frame;
     }

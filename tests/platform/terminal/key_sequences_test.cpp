@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/terminal/terminfo.h"
 
 namespace {
 
@@ -21,7 +26,7 @@ Event Char(char32_t ch) { return {Event::Kind::Char, ch, {}, {}}; }
 std::string Show(const std::vector<Event>& events) {
   std::string out;
   for (const Event& e : events) {
-    if (e.kind == Event::Kind::Char) out += "char " + std::to_string(e.ch) + "; ";
+    if (e.kind == Event::Kind::Char) out += "char " + std::to_string(e.ch) + (e.softLineEnd ? " soft; " : "; ");
     if (e.kind == Event::Kind::Key)
       out += "key " + std::to_string(e.key.ascii) + "/" + std::to_string(e.key.scan) + "; ";
     if (e.kind == Event::Kind::Mouse) out += "mouse; ";
@@ -167,6 +172,27 @@ const SequenceCase kSequences[] = {
     {"ModifyOtherKeysCtrlC", "\x1b[27;5;99~", {Char(3)}},
     {"ModifyOtherKeysAltEsc", "\x1b[27;3;27~", {Key(Extended(1))}},
     {"ModifyOtherKeysShiftTab", "\x1b[27;2;9~", {Char(9)}},
+    // kitty's keypad: what is printed on the keys, and with Num Lock off the moves.
+    {"KittyKeypad0", "\x1b[57399u", {Char('0')}},
+    {"KittyKeypad9", "\x1b[57408u", {Char('9')}},
+    {"KittyKeypadPoint", "\x1b[57409u", {Char('.')}},
+    {"KittyKeypadMinus", "\x1b[57412u", {Char('-')}},
+    {"KittyKeypadEnter", "\x1b[57414u", {Char(13)}},
+    {"KittyKeypadComma", "\x1b[57416u", {Char(',')}},
+    {"KittyKeypadWithNumLock", "\x1b[57403;129u", {Char('4')}},
+    {"KittyKeypadHeld", "\x1b[57400;1:2u", {Char('1')}},
+    {"KittyKeypadReleasedIsNoKey", "\x1b[57399;1:3u", {}},
+    {"KittyKeypadUp", "\x1b[57419u", {Key(Extended(72))}},
+    {"KittyKeypadCtrlHome", "\x1b[57423;5u", {Key(Extended(119))}},
+    {"KittyKeypadBegin", "\x1b[57427u", {Key(Extended(76))}},
+    // kitty's legacy keys with an event type: a press or a repeat is the key.
+    {"KittyHeldUp", "\x1b[1;1:2A", {Key(Extended(72))}},
+    {"KittyPressedCtrlLeft", "\x1b[1;5:1D", {Key(Extended(115))}},
+    {"KittyHeldPageDown", "\x1b[6;1:2~", {Key(Extended(81))}},
+    {"KittyHeldF1", "\x1b[1;1:2P", {Key(Extended(59))}},
+    {"KittyReleasedUpIsNoKey", "\x1b[1;1:3A", {}},
+    {"KittyReleasedDeleteIsNoKey", "\x1b[3;1:3~", {}},
+    {"ColonBeforeTheModifiersIsNoKey", "\x1b[1:2A", {}},
     {"Plain", "a", {Char('a')}},
     {"Utf8", "\xc3\xa9", {Char(U'\u00E9')}},
     {"EscAlone", "\x1b", {Char(27)}},
@@ -212,6 +238,40 @@ TEST(KeySequences, DescribedSequencesWin) {
   decoder.Feed("\x1b[25~\x1b" "Ax", events);
   EXPECT_EQ(events, (std::vector<Event>{Key(Extended(84)), Key(Extended(72)), Char('x')})) << Show(events);
 }
+
+// The keypad in application mode types what is printed on its keys under
+// every terminal type, though vt100's and vt102's descriptions call keypad
+// 4-8 and comma F5-F10; their PF1 is still F1. One terminal type a test:
+// the terminal database keeps one description loaded.
+class KeypadUnder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KeypadUnder, TypesWhatIsPrintedOnIt) {
+  const std::string keypad = "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy\x1bOl\x1bOm\x1bOn\x1bOM";
+  std::vector<Event> typed;
+  for (char c : std::string("0123456789,-.\r")) typed.push_back(Key(Plain(static_cast<uint8_t>(c))));
+  setenv("TERM", GetParam(), 1);
+  ASSERT_TRUE(terminfo::Setup(-1));
+  Decoder decoder;
+  terminfo::DescribeKeys(decoder);
+  std::vector<Event> events;
+  decoder.Feed(keypad, events);
+  EXPECT_EQ(events, typed) << Show(events);
+  if (terminfo::String("kf1") == "\x1bOP") {
+    events.clear();
+    decoder.Feed("\x1bOP", events);
+    EXPECT_EQ(events, (std::vector<Event>{Key(Extended(59))}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeySequences, KeypadUnder,
+                         ::testing::Values("vt100", "vt102", "xterm", "xterm-256color", "rxvt", "screen",
+                                           "tmux-256color", "linux"),
+                         [](const auto& param) {
+                           std::string name;
+                           for (const char* c = param.param; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // The bug of old: typing "12", Alt+. and "3" filed ".3". Now Alt+. is one key.
 TEST(KeySequences, KeysAroundASequenceStayThemselves) {
@@ -284,9 +344,14 @@ TEST(KeySequences, EscapeWaitIsTheOneGiven) {
   EXPECT_EQ(decoder.WaitMs(), key_sequences::kSequenceWaitMs);
 }
 
-std::vector<Event> Chars(std::string_view text) {
+// Typed characters, '|' a soft line end.
+std::vector<Event> Typed(std::string_view text) {
   std::vector<Event> events;
-  for (char c : text) events.push_back(Char(static_cast<unsigned char>(c)));
+  for (char c : text) {
+    Event e = Char(c == '|' ? '\r' : static_cast<unsigned char>(c));
+    e.softLineEnd = c == '|';
+    events.push_back(e);
+  }
   return events;
 }
 
@@ -301,28 +366,53 @@ TEST(KeySequences, PastedLineEndsAreOneEnterEach) {
       {"CrLf", "\x1b[200~12\r\n34\r\n\x1b[201~", "12\r34\r"},
       {"CrCr", "\x1b[200~12\r\r34\r\r\x1b[201~", "12\r34\r"},
       {"Lf", "\x1b[200~12\n34\x1b[201~", "12\r34"},
-      {"EmptyLinesDropped", "\x1b[200~\r\n\r\n12\r\n\r\n\r\n34\r\n\x1b[201~", "12\r34\r"},
-      {"AfterThePasteEveryEnterCounts", "\x1b[200~1\r\n\x1b[201~\r\r", "1\r\r\r"},
+      {"EmptyLinesDropped", "\x1b[200~12\r\n\r\n\r\n34\r\n\r\n\x1b[201~", "12\r34\r"},
+      // A line end first ends the line typed before the paste, if there is one.
+      {"StartsWithALineEnd", "\x1b[200~\n12\n\x1b[201~", "|12\r"},
+      {"StartsWithEmptyLines", "\x1b[200~\r\n\r\n12\r\n\x1b[201~", "|12\r"},
+      {"TheEnterAfterThePasteCounts", "\x1b[200~1\r\n\x1b[201~\r", "1\r\r"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DecodeAll(c.bytes), Chars(c.typed)) << c.name << ": " << Show(DecodeAll(c.bytes));
+    EXPECT_EQ(DecodeAll(c.bytes), Typed(c.typed)) << c.name << ": " << Show(DecodeAll(c.bytes));
     // The same, one byte a read.
     Decoder decoder;
     std::vector<Event> split;
     for (char b : c.bytes) decoder.Feed(std::string_view(&b, 1), split);
-    EXPECT_EQ(split, Chars(c.typed)) << c.name << " byte by byte: " << Show(split);
+    EXPECT_EQ(split, Typed(c.typed)) << c.name << " byte by byte: " << Show(split);
   }
 }
 
-// Outside a paste, CR LF in one read is one line end; an LF of its own
-// (another read, or not after a CR) is Enter as ever.
-TEST(KeySequences, CrLfInOneReadIsOneEnter) {
-  EXPECT_EQ(DecodeAll("12\r\n34\n\n"), Chars("12\r34\n\n"));
-  Decoder decoder;
-  std::vector<Event> events;
-  decoder.Feed("5\r", events);
-  decoder.Feed("\n", events);
-  EXPECT_EQ(events, Chars("5\r\n"));
+// Outside a paste, an LF that follows a CR in the same burst of input, in
+// one read or the next, is part of its line end; a line end that follows
+// another in the same burst is soft (an empty line of a paste). What a
+// person types is slower than a burst, and every Enter of it counts.
+TEST(KeySequences, LineEndsOutsideAPaste) {
+  struct Read {
+    int ms;
+    std::string bytes;
+  };
+  const struct {
+    const char* name;
+    std::vector<Read> reads;
+    std::string typed;
+  } cases[] = {
+      {"CrLfInOneRead", {{0, "12\r\n34\n"}}, "12\r34\n"},
+      {"CrLfSplitAcrossReads", {{0, "5\r"}, {20, "\n"}, {25, "6\r"}}, "5\r6\r"},
+      {"LfTypedAfterEnter", {{0, "5\r"}, {300, "\n"}}, "5\r\n"},
+      {"CrCrOfAPaste", {{0, "12\r\r34\r"}}, "12\r|34\r"},
+      {"LfLfOfAPaste", {{0, "12\n\n34\n"}}, "12\n|34\n"},
+      {"CrLfCrLfOfAPaste", {{0, "12\r\n\r\n34\r\n"}}, "12\r|34\r"},
+      {"EmptyLineSplitAcrossReads", {{0, "12\r"}, {10, "\r"}, {12, "\n34\r"}}, "12\r|34\r"},
+      {"EnterTypedTwice", {{0, "\r"}, {250, "\r"}, {500, "\r"}}, "\r\r\r"},
+      {"ACharacterBetweenEndsTheBurst", {{0, "\r1\r"}}, "\r1\r"},
+  };
+  for (const auto& c : cases) {
+    Decoder decoder;
+    std::vector<Event> events;
+    for (const Read& read : c.reads)
+      decoder.Feed(read.bytes, events, std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(read.ms));
+    EXPECT_EQ(events, Typed(c.typed)) << c.name << ": " << Show(events);
+  }
 }
 
 }  // namespace

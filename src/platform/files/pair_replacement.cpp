@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// Every rename here is retried by nobody: a failure is the run-time error
+// of that rename, and what it leaves is what the next open recovers.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // renameat2
+#endif
+#include "platform/files/pair_replacement.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/closing_notes.h"
+#include "platform/files/file_io.h"
+#include "platform/files/record_files.h"
+#include "platform/printable.h"
+#include "platform/program.h"
+
+namespace dosfile {
+namespace {
+
+// The lock of the directory that holds path, for as long as it lives: one
+// commit or repair at a time per directory, each a few renames long. The
+// kernel drops it when its holder ends in whatever way. Where the directory
+// cannot be locked (a file system without flock) the work goes on unlocked.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    do {
+      fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd_ < 0 && program::RetryAfter(errno));
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (program::RetryAfter(errno)) continue;
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+void Rename(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) FailErrno(errno, "rename", to);
+}
+
+// from takes the name `to` only while nothing has it: false when something has.
+bool RenameIfFree(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) FailErrno(errno, "rename", to);
+  // A file system without it: a link is made to a free name only.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    FailErrno(errno, "rename", to);
+  }
+  unlink(from.c_str());
+  return true;
+}
+
+// The written file is in its place: nothing of it is to be removed.
+void Placed(Replacement& r) {
+  r.done = true;
+  RenamedOpenFiles(r.temp, r.target);
+}
+
+}  // namespace
+
+PendingNames PendingNamesFor(std::string_view mainTarget) {
+  const std::string target = ResolveLink(std::string(mainTarget));
+  return {HiddenNameFor(target, "pending"), HiddenNameFor(target, "pending-companion")};
+}
+
+bool CommitPair(Replacement& main, Replacement& companion, bool exclusive) {
+  const DirectoryLock lock(main.target);
+  if (!Exists(main.target)) {
+    Rename(companion.temp, companion.target);
+    Placed(companion);
+    SyncDirectoryOf(companion.target);
+    // Made meanwhile by another program: replaced only when not exclusive.
+    if (!RenameIfFree(main.temp, main.target)) {
+      if (exclusive) return false;
+      Rename(main.temp, main.target);
+    }
+    Placed(main);
+    SyncDirectoryOf(main.target);
+    return true;
+  }
+  if (exclusive) return false;
+  const PendingNames pending = PendingNamesFor(main.target);
+  Rename(companion.temp, pending.companion);
+  SyncDirectoryOf(pending.companion);
+  // The promise that both are complete: from here on the new pair is the one.
+  Rename(main.temp, pending.main);
+  SyncDirectoryOf(pending.main);
+  Rename(pending.companion, companion.target);
+  Placed(companion);
+  Rename(pending.main, main.target);
+  Placed(main);
+  SyncDirectoryOf(main.target);
+  return true;
+}
+
+bool ReplacementUnderWay(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).main); }
+bool CompanionPending(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).companion); }
+
+void RecoverCutShortReplacement(const std::string& mainPath, const std::string& companionPath) {
+  const PendingNames pending = PendingNamesFor(mainPath);
+  if (!Exists(pending.main) && !Exists(pending.companion)) return;
+  // A commit that is still going on ends before the lock is had.
+  const DirectoryLock lock(pending.main);
+  const std::string shown = printable::Escaped(mainPath);
+  if (Exists(pending.main)) {
+    if (Exists(pending.companion)) Rename(pending.companion, ResolveLink(companionPath));
+    Rename(pending.main, ResolveLink(mainPath));
+    SyncDirectoryOf(pending.main);
+    closing_notes::Add("cardolog: a replacement of " + shown + " that was cut short has been completed");
+  } else if (Exists(pending.companion)) {
+    if (unlink(pending.companion.c_str()) != 0) FailErrno(errno, "erase", pending.companion);
+    SyncDirectoryOf(pending.companion);
+    closing_notes::Add("cardolog: a replacement of " + shown + " that was cut short has been undone; the old one stays");
+  }
+}
+
+}  // namespace dosfile

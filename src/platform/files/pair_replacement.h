@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// Two files that are one thing (a set file and its info file) put in place
+// as one, although no rename takes two names at once. Each is first written
+// whole and synchronised under its own temporary name (file_replacement.h).
+// Then, holding the directory's lock (flock), which every commit and every
+// repair takes, so that one at a time works on a directory's pending files:
+//
+//   - a new pair (no main file yet): the companion is put in place, then the
+//     main file under its name only if that is still free (RENAME_NOREPLACE,
+//     or link where the file system lacks it; when not exclusive, over what
+//     another program made there meanwhile); the pair exists once the main
+//     file does. An end in between leaves a companion without a main file:
+//     no pair, as before.
+//   - a pair over an old one: the companion's temporary becomes its pending
+//     name, then the main file's (the pending main file is the promise that
+//     both are complete), the directory synchronised after each; then the
+//     companion and last the main file take their places.
+//
+// While a pending main file exists the pair is being replaced: a reader that
+// read both files beside it reads again (ReplacementUnderWay). A replacement
+// that an end cut short is settled by the next RecoverCutShortReplacement,
+// which every open of the main file runs first: with the pending main file
+// there it is completed (the pending companion put in place if it has not
+// been, then the main file); with only the pending companion there the
+// promise was never made, the old pair is whole, and it is undone (the
+// pending companion removed). Either is said on stderr (a closing note).
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_replacement.h"
+
+namespace dosfile {
+
+// The pending names of a pair whose main file is target (a path as
+// Replacement::target holds it), hidden beside it.
+struct PendingNames {
+  std::string main;
+  std::string companion;
+};
+PendingNames PendingNamesFor(std::string_view mainTarget);
+
+// Puts the written temporaries of main and companion in place as one. With
+// `exclusive`, a main file that exists already (another program created it
+// first) leaves everything as it was and the result is false.
+bool CommitPair(Replacement& main, Replacement& companion, bool exclusive);
+
+// Completes or undoes a replacement of the pair whose main file is
+// mainPath and whose companion is companionPath that an end cut short.
+// Nothing when there is none.
+void RecoverCutShortReplacement(const std::string& mainPath, const std::string& companionPath);
+
+// Whether a replacement of the pair of mainPath is being committed now (or
+// was cut short and not yet recovered): its pending main file exists.
+bool ReplacementUnderWay(const std::string& mainPath);
+// Whether its pending companion exists (without the pending main file: a
+// replacement cut short before its promise, to be undone).
+bool CompanionPending(const std::string& mainPath);
+
+}  // namespace dosfile
