@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/json_text.h"
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"
 #include "reports/count_list.h"
@@ -40,7 +40,7 @@ std::string Text(const std::vector<Change>& changes, bool dryRun) {
 }
 
 std::string Json(const std::vector<Change>& changes, bool dryRun) {
-  std::string out = "{\"file\": " + json::NameString(SetFileName) + ", \"dryRun\": " + (dryRun ? "true" : "false") +
+  std::string out = JsonSetHead() + ", \"dryRun\": " + (dryRun ? "true" : "false") +
                     ", \"changed\": " + std::to_string(changes.size()) + ", \"changes\": [";
   for (std::size_t i = 0; i < changes.size(); ++i)
     out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"card\": " + std::to_string(changes[i].card) +
@@ -64,8 +64,8 @@ int Import(const std::vector<std::string>& given) {
     std::fprintf(stderr, "cardolog: cannot read %s (%s)\n", printable::Escaped(file).c_str(), why.c_str());
     return kNoInput;
   }
-  const int32_t cards = std::max<int32_t>(TotalCards, 0);
-  const int sets = std::max<int>(SetsToComplete, 0);
+  const int32_t cards = CardsOfSet();
+  const int sets = SetsOfSet();
   const CountList list = ReadCountList(text, cards, sets);
   if (!list.refused.empty()) {
     for (const RefusedLine& refused : list.refused)

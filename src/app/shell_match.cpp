@@ -14,6 +14,7 @@
 #include "app/json_text.h"
 #include "app/shell_contract.h"
 #include "app/shell_options.h"
+#include "app/shell_set_head.h"
 #include "cards/filing.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"
@@ -35,7 +36,7 @@ struct Named {
 };
 
 Named CardsNamed(std::string_view text, const std::string& source) {
-  const int32_t cards = std::max<int32_t>(TotalCards, 0);
+  const int32_t cards = CardsOfSet();
   Named named;
   named.copies.assign(static_cast<std::size_t>(cards) + 1, 0);
   std::vector<std::pair<int, std::string>> told;  // by line, said at the end in the list's order
@@ -62,10 +63,6 @@ Named CardsNamed(std::string_view text, const std::string& source) {
   return named;
 }
 
-std::string SetObjectStart() {
-  return "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName);
-}
-
 // The spares of the set that meet the wants.
 std::string SparesMet(const Named& wants, bool json) {
   std::vector<CardCopies> met;
@@ -74,7 +71,7 @@ std::string SparesMet(const Named& wants, bool json) {
     if (wanted > 0) met.push_back({spare.card, std::min(spare.copies, wanted)});
   }
   if (json)
-    return SetObjectStart() + ", \"spares\": " + json::Spares(met) + ", \"copies\": " + std::to_string(SpareCopies(met)) +
+    return JsonSetHead() + ", \"spares\": " + json::Spares(met) + ", \"copies\": " + std::to_string(SpareCopies(met)) +
            "}\n";
   return SparesText(met) + "\n";
 }
@@ -82,7 +79,7 @@ std::string SparesMet(const Named& wants, bool json) {
 // The other's spares that the set's sets lack, by the set each copy would
 // be filed into: "set K: RANGES" for every set that would gain one.
 std::string SetsFilled(const Named& have, bool json) {
-  std::vector<RangeBuilder> filled(static_cast<std::size_t>(std::max<int>(SetsToComplete, 0)));
+  std::vector<RangeBuilder> filled(static_cast<std::size_t>(SetsOfSet()));
   ForEachCardCount([&](int32_t card, int16_t count) {
     const int32_t copies = have.copies[static_cast<std::size_t>(card)];
     for (int32_t i = 0, filedSoFar = 0; i < copies && filedSoFar < static_cast<int32_t>(filled.size()); ++i) {
@@ -94,7 +91,7 @@ std::string SetsFilled(const Named& have, bool json) {
       }
     }
   });
-  std::string out = json ? SetObjectStart() + ", \"fills\": [" : "";
+  std::string out = json ? JsonSetHead() + ", \"fills\": [" : "";
   bool any = false;
   for (std::size_t i = 0; i < filled.size(); ++i) {
     if (filled[i].Ranges().empty()) continue;

@@ -163,8 +163,11 @@ TEST(ShellImport, JsonReadBackFieldByField) {
     EXPECT_EQ(s.code, 0) << s.err;
     const std::optional<json_reader::Value> doc = json_reader::Parse(s.out);
     ASSERT_TRUE(doc) << s.out;
-    EXPECT_EQ(doc->Keys(), (std::vector<std::string>{"file", "dryRun", "changed", "changes"}));
+    EXPECT_EQ(doc->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "dryRun", "changed", "changes"}));
     EXPECT_EQ((*doc)["file"].text, "T.SET");
+    EXPECT_EQ((*doc)["name"].text, "Topps 1990");
+    EXPECT_EQ((*doc)["cards"].number, 12);
+    EXPECT_EQ((*doc)["sets"].number, 3);
     EXPECT_EQ((*doc)["dryRun"].kind, json_reader::Value::Kind::Bool);
     EXPECT_EQ((*doc)["dryRun"].boolean, dryRun);
     EXPECT_EQ((*doc)["changed"].number, 2);

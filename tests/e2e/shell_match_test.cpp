@@ -193,7 +193,9 @@ TEST(ShellMatch, JsonReadBackFieldByField) {
   EXPECT_EQ(met.code, 0) << met.err;
   const std::optional<json_reader::Value> doc = json_reader::Parse(met.out);
   ASSERT_TRUE(doc) << met.out;
-  EXPECT_EQ(doc->Keys(), (std::vector<std::string>{"file", "name", "spares", "copies"}));
+  EXPECT_EQ(doc->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "spares", "copies"}));
+  EXPECT_EQ((*doc)["cards"].number, 12);
+  EXPECT_EQ((*doc)["sets"].number, 2);
   EXPECT_EQ((*doc)["file"].text, "T.SET");
   EXPECT_EQ((*doc)["name"].text, "Topps 1990");
   EXPECT_EQ((*doc)["copies"].number, 5);
@@ -209,7 +211,7 @@ TEST(ShellMatch, JsonReadBackFieldByField) {
   EXPECT_EQ(fills.code, 0) << fills.err;
   const std::optional<json_reader::Value> have = json_reader::Parse(fills.out);
   ASSERT_TRUE(have) << fills.out;
-  EXPECT_EQ(have->Keys(), (std::vector<std::string>{"file", "name", "fills"}));
+  EXPECT_EQ(have->Keys(), (std::vector<std::string>{"file", "name", "cards", "sets", "fills"}));
   const std::vector<std::vector<std::vector<int>>> expected = {{{5, 5}, {9, 9}}, {{4, 5}, {10, 10}}};
   ASSERT_EQ((*have)["fills"].items.size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
