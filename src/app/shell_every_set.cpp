@@ -12,7 +12,8 @@
 
 namespace shell {
 
-std::vector<SetReading> ReadEverySet(const std::function<void()>& read) {
+std::vector<SetReading> ReadEverySet(const std::function<void()>& read,
+                                     const std::function<void(const SetReading&)>& failed) {
   const std::vector<std::string> files = AllFileNames(kSetFilesTemplate, kSetFileAttributes);
   if (dirsearch::DosError != dos_codes::kNoMoreFiles && dirsearch::DosError != dos_codes::kNoError)
     program::RunError(dirsearch::DosError, "search " + std::string(kSetFilesTemplate));
@@ -31,6 +32,7 @@ std::vector<SetReading> ReadEverySet(const std::function<void()>& read) {
       CloseSetFile();
       reading.failure = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
       reading.failureCode = end.code;
+      failed(reading);
     }
     readings.push_back(std::move(reading));
   }

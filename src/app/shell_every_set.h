@@ -18,8 +18,11 @@ struct SetReading {
   int failureCode = 0;
 };
 
-// read() runs with each set open (the open set's globals), once per set.
-std::vector<SetReading> ReadEverySet(const std::function<void()>& read);
+// read() runs with each set open (the open set's globals), once per set;
+// failed() hears of a set that could not be read, in the same order. read()
+// that throws half-way has its set counted as failed.
+std::vector<SetReading> ReadEverySet(const std::function<void()>& read,
+                                     const std::function<void(const SetReading&)>& failed = [](const SetReading&) {});
 
 // The exit status of such a command: 0 unless there were sets and none could
 // be read, then the first one's run-time error.

@@ -39,29 +39,28 @@ std::string WantLines(int32_t first, const std::vector<std::vector<CardRange>>& 
 }
 
 // Every set, in the file selector's order: its file and full name, then its
-// want lines; a blank line between sets.
+// want lines; a blank line between sets. Each set's part goes out as soon
+// as it is whole, so that a directory's want lists are never all held at once.
 int MissingOfDirectory(bool json) {
-  std::vector<std::string> parts;
-  const std::vector<SetReading> readings = ReadEverySet([&] {
-    const std::vector<std::vector<CardRange>> missing = MissingRanges(1, SetsToComplete);
-    parts.push_back(json ? WantsObject(1, missing)
-                         : printable::Escaped(SetFileName) + "  " + Utf8Text(FullName) + "\n" + WantLines(1, missing));
-  });
-  std::string out = json ? "[" : "";
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < readings.size(); ++i) {
-    const SetReading& reading = readings[i];
-    std::string part;
-    if (!reading.failure)
-      part = std::move(parts[next++]);
-    else if (json)
-      part = "{\"file\": " + json::NameString(reading.file) + ", \"error\": " + json::NameString(*reading.failure) + "}";
-    else
-      part = printable::Escaped(reading.file) + "  cannot be read: " + printable::Escaped(*reading.failure) + "\n";
-    out += json ? (i > 0 ? ",\n " : "\n ") + part : (i > 0 ? "\n" : "") + part;
-  }
-  if (json) out += readings.empty() ? "]\n" : "\n]\n";
-  Out(out);
+  std::size_t parts = 0;
+  const auto part = [&](const std::string& text) {
+    Out(json ? (parts > 0 ? ",\n " : "\n ") : (parts > 0 ? "\n" : ""));
+    Out(text);
+    ++parts;
+  };
+  if (json) Out("[");
+  const std::vector<SetReading> readings = ReadEverySet(
+      [&] {
+        const std::vector<std::vector<CardRange>> missing = MissingRanges(1, SetsToComplete);
+        part(json ? WantsObject(1, missing)
+                  : printable::Escaped(SetFileName) + "  " + Utf8Text(FullName) + "\n" + WantLines(1, missing));
+      },
+      [&](const SetReading& reading) {
+        part(json ? "{\"file\": " + json::NameString(reading.file) + ", \"error\": " +
+                        json::NameString(*reading.failure) + "}"
+                  : printable::Escaped(reading.file) + "  cannot be read: " + printable::Escaped(*reading.failure) + "\n");
+      });
+  if (json) Out(readings.empty() ? "]\n" : "\n]\n");
   return EverySetStatus(readings);
 }
 
