@@ -4,8 +4,9 @@
 // pseudo-terminal harness sees it (its reap, which polls every millisecond
 // once the terminal is closed). Three states: idle at the main menu's key
 // wait (the floor), in the middle of the inventory of the largest set for
-// 99 sets printed to a file, and blocked in a hand-over to a spooler that
-// never reads. Each run is a fresh program in a fresh directory; the title
+// 99 sets printed to a file, blocked in a hand-over to a spooler that
+// never reads, and with a frame waiting for a terminal that reads nothing
+// (the end then seen without reading the terminal). Each run is a fresh program in a fresh directory; the title
 // screen is skipped (its font made unreadable).
 // It measures and prints; it judges nothing.
 #include "signal_bench.h"
@@ -13,7 +14,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -81,11 +85,30 @@ bool ToInventory(ptyterm::PtyTerminal& t) {
   return true;
 }
 
+// The terminal stops reading and the window is resized until the pty is
+// full and the program waits to write a frame.
+bool StallTheTerminal(ptyterm::PtyTerminal& t) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+  int resizes = 0;
+  while (!t.OutputFull()) {
+    if (Clock::now() > deadline) return false;
+    t.Resize(25, 80 + (++resizes % 2));
+    poll(nullptr, 0, 5);
+  }
+  t.Resize(25, 80 + (++resizes % 2));
+  while (!(t.OutputFull() && t.AsleepWithKeysRead())) {
+    if (Clock::now() > deadline) return false;
+    poll(nullptr, 0, 1);
+  }
+  return true;
+}
+
 struct State {
   const char* name;
   SetShape shape;
   std::string printer;
-  bool report;  // else idle at the main menu
+  bool report;   // else idle at the main menu
+  bool stalled;  // a frame waits for a terminal that reads nothing
 };
 
 struct End {
@@ -103,14 +126,15 @@ double Latency(const State& state, const End& end) {
   std::ofstream(script) << "#!/bin/sh\nexec sleep 30\n";
   chmod(script.c_str(), 0755);
   ptyterm::PtyTerminal t(ProgramOptions(dir.path, state.printer));
-  if (!ToMainScreen(t) || (state.report && !ToInventory(t))) {
+  if (!ToMainScreen(t) || (state.report && !ToInventory(t)) || (state.stalled && !StallTheTerminal(t))) {
     std::printf("  %s: did not get there:\n%s\n", state.name, t.ScreenText().c_str());
     return -1;
   }
   const Clock::time_point sent = Clock::now();
   end.send(t);
-  const auto status = t.WaitForExit(10000);
-  const double seconds = bench::SecondsSince(sent);
+  Clock::time_point ended{};
+  const auto status = state.stalled ? t.WaitForExitUnread(&ended, 10000) : t.WaitForExit(10000);
+  const double seconds = state.stalled ? std::chrono::duration<double>(ended - sent).count() : bench::SecondsSince(sent);
   if (!status || !status->exited || status->code != end.code) {
     std::printf("  %s, %s: did not end with %d\n", state.name, end.name, end.code);
     return -1;
@@ -121,11 +145,12 @@ double Latency(const State& state, const End& end) {
 }  // namespace
 
 bool SignalBench() {
-  const State floor{"idle at the main menu (floor)", {10, 2, 0}, "report.prn", false};
+  const State floor{"idle at the main menu (floor)", {10, 2, 0}, "report.prn", false, false};
   const State states[] = {
       floor,
-      {"inventory 32767 cards x 99 sets to a file", {32767, 99, 99}, "report.prn", true},
-      {"inventory blocked on a spooler that never reads", {2000, 3, 3}, "|./stuck.sh", true},
+      {"inventory 32767 cards x 99 sets to a file", {32767, 99, 99}, "report.prn", true, false},
+      {"inventory blocked on a spooler that never reads", {2000, 3, 3}, "|./stuck.sh", true, false},
+      {"a frame waiting on a terminal that reads nothing", {10, 2, 0}, "report.prn", false, true},
   };
   const End ends[] = {
       {"SIGTERM", [](ptyterm::PtyTerminal& t) { t.SendSignal(SIGTERM); }, 143},
@@ -150,7 +175,7 @@ bool SignalBench() {
       if (&state == &states[0]) floorMedian = median;
       double worst = 0;
       for (double m : ms) worst = std::max(worst, m);
-      std::printf("  %-8s %-48s median %6.1f  min %6.1f  max %6.1f  ratio to floor %.2f\n", end.name, state.name,
+      std::printf("  %-8s %-49s median %6.1f  min %6.1f  max %6.1f  ratio to floor %.2f\n", end.name, state.name,
                   median, bench::Min(ms), worst, floorMedian > 0 ? median / floorMedian : 0.0);
     }
   }

@@ -62,10 +62,16 @@ Session::Session(const Launch& launch) {
     options.args.push_back(CARDOLOG_BINARY);
     options.args.insert(options.args.end(), launch.args.begin(), launch.args.end());
   }
+  if (launch.shell) {
+    options.program = "/bin/bash";
+    options.args = {"--norc", "--noprofile", "-i"};
+    options.env = {{"PS1", "$ "}, {"HISTFILE", "/dev/null"}};
+  }
   options.workdir = launch.workdir.empty() ? dir.path : launch.workdir;
   options.stderrFile = launch.stderrFile;
   options.rows = launch.rows;
   options.columns = launch.columns;
+  options.keepOutput = launch.keepOutput;
   options.unset = {"NO_COLOR", "CARDOLOG_PACING"};
   if (!launch.paced) options.env.emplace_back("CARDOLOG_PACING", "off");
   for (const auto& [name, value] : kDefaults) {

@@ -32,6 +32,10 @@ struct Launch {
   std::string stderrFile;  // where stderr goes instead of the terminal; empty: the terminal
   std::string workdir;     // an existing directory (another Session's) instead of a fresh one; no set is added
   std::vector<std::string> wrapper;  // a command and its arguments that run CARDOLOG, such as strace
+  bool keepOutput = false;           // the terminal keeps every byte sent, for Output()
+  // An interactive bash with job control at its prompt ("$ ") in the
+  // directory, instead of CARDOLOG: the test types the command line.
+  bool shell = false;
 };
 
 // CARDOLOG in a pty: TERM=xterm-256color, a UTF-8 locale and NO_COLOR unset

@@ -236,17 +236,30 @@ TEST(NotATerminal, StdinOrStdoutRedirectedExitsWith69) {
   }
 }
 
-TEST(UnknownTerminal, SaysSoAndExitsWith69) {
-  e2e::Launch launch;
-  launch.env = {{"TERM", "no-such-terminal"}};
-  e2e::Session session(launch);
-  PtyTerminal& t = *session.term;
-  const auto status = t.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << t.ScreenText();
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 69);
-  EXPECT_EQ(t.FindRow("cardolog: cannot use this terminal (TERM=no-such-terminal)"), 1) << t.ScreenText();
-  EXPECT_EQ(t.RowText(2), std::string(80, ' ')) << t.ScreenText();
+// One line that says what to do, for a type the database does not know and
+// for none at all (an empty TERM is none).
+TEST(UnknownTerminal, SaysWhatToDoAndExitsWith69) {
+  struct Case {
+    const char* term;
+    const char* line;
+  };
+  for (const Case& c : {Case{"wezterm", "cardolog: TERM=wezterm is not in the terminfo database; install its "
+                                        "entry or try TERM=xterm-256color"},
+                        Case{"", "cardolog: TERM is not set; set it to the terminal's type, such as "
+                                 "TERM=xterm-256color"}}) {
+    SCOPED_TRACE(c.term);
+    e2e::Launch launch;
+    launch.env = {{"TERM", c.term}};
+    launch.columns = 132;  // the line on one row
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    const auto status = t.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << t.ScreenText();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 69);
+    EXPECT_EQ(t.FindRow(c.line), 1) << t.ScreenText();
+    EXPECT_EQ(t.RowText(2), std::string(132, ' ')) << t.ScreenText();
+  }
 }
 
 }  // namespace

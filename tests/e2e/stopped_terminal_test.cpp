@@ -5,8 +5,8 @@
 // typed before a shrink is not lost.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -17,14 +17,6 @@
 namespace {
 
 using ptyterm::PtyTerminal;
-
-// Whether the program is blocked in a write to the terminal.
-bool BlockedInAWrite(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  in >> number;
-  return number == SYS_write;
-}
 
 // Whether the process is stopped, as its state in /proc says.
 bool Stopped(pid_t pid) {
@@ -50,7 +42,8 @@ void StallOnTheTerminal(PtyTerminal& t, int barMoves) {
   t.StopOutput(true);
   // The bar drawn down and up again, row of cells by row of cells.
   for (int i = 0; i < barMoves; ++i) t.PressKey(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP);
-  ASSERT_TRUE(t.WaitUntil([&] { return BlockedInAWrite(t.Pid()); }, 5000))
+  // Keys are read while a frame waits, so the program sleeps with the keys read.
+  ASSERT_TRUE(t.WaitUntil([&] { return t.OutputFull() && t.AsleepWithKeysRead(); }, 5000))
       << "the program never waited on the terminal";
 }
 
@@ -161,6 +154,102 @@ TEST(StoppedProgram, ALineTypedAfterTheWindowGrewBackIsKept) {
   const std::string set = session.dir.path + "/CARDS.SET";
   ASSERT_TRUE(t.WaitUntil([&] { return e2e::Counts(set)[7] == 1; })) << "the line was dropped:\n" << t.ScreenText();
   ASSERT_TRUE(t.WaitForText("FILE:  Set #1")) << t.ScreenText();
+}
+
+// CARDOLOG's pid, a child of the shell in the terminal; -1 for none.
+pid_t ChildOf(pid_t shell) {
+  std::ifstream in("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+  pid_t child = -1;
+  in >> child;
+  return child;
+}
+
+bool Gone(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t end = line.rfind(')');
+  return !in || end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z';
+}
+
+// The font that makes the title screen, made unreadable: no title, and a
+// line about it on stderr after the end.
+constexpr const char* kNoTitle = "CARDOLOG_GOTHIC_FONT=/nonexistent ";
+
+// CARDOLOG started from bash (the command line after the shell's settings)
+// and suspended with Ctrl+Z; its pid.
+pid_t SuspendedFromTheShell(e2e::Session& session, const std::string& settings = "") {
+  PtyTerminal& t = *session.term;
+  if (!t.WaitForText("$ ")) return -1;
+  // set -b: the shell tells of a job's change of state at once.
+  t.TypeText("set -b; " + settings + CARDOLOG_BINARY + "\r");
+  std::string why;
+  const bool titled = settings.find(kNoTitle) == std::string::npos;
+  if (titled ? !e2e::WaitForMainScreen(t, &why)
+             : !(t.WaitForText("\u25BACARDS.SET") && (t.PressKey(VTERM_KEY_ENTER), t.WaitForText("Quit CARDOLOG")) &&
+                 t.WaitForInputTaken())) {
+    ADD_FAILURE() << why << t.ScreenText();
+    return -1;
+  }
+  const pid_t pid = ChildOf(t.Pid());
+  t.SendBytes("\x1a");
+  if (!t.WaitUntil([&] { return Stopped(pid) && !t.OnAltScreen(); })) {
+    ADD_FAILURE() << "not suspended:\n" << t.ScreenText();
+    return -1;
+  }
+  return pid;
+}
+
+// kill %1 sends the end signal, then SIGCONT, to the stopped job in the
+// background: the program ends then and there, without taking the shell's
+// terminal back first (which would stop it again for good), and the set is
+// free. Under stty tostop the line it has for stderr does not stop it either.
+TEST(SuspendedProgram, EndedFromTheShellEndsAtOnce) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to suspend the program in";
+  for (const std::string& settings : {std::string(), std::string("stty tostop; ") + kNoTitle}) {
+    SCOPED_TRACE(settings);
+    e2e::Launch launch;
+    launch.shell = true;
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    const pid_t pid = SuspendedFromTheShell(session, settings);
+    ASSERT_GT(pid, 0);
+    t.TypeText("kill %1\r");
+    EXPECT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << "still there, stopped: " << Stopped(pid) << "\n"
+                                                        << t.ScreenText();
+    EXPECT_FALSE(t.OnAltScreen());
+    if (!settings.empty()) {
+      EXPECT_TRUE(t.WaitForText("cardolog: no title screen")) << t.ScreenText();
+    }
+    const auto add = e2e::RunCaptured({"add", "CARDS", "7"}, session.dir.path);
+    ASSERT_TRUE(add.has_value());
+    EXPECT_EQ(add->status.code, 0) << add->err;
+  }
+}
+
+// bg continues the job in the background: it stops again without taking
+// the terminal, until fg brings it to the foreground and its screen back.
+TEST(SuspendedProgram, ContinuedInTheBackgroundWaitsForTheForeground) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash to suspend the program in";
+  e2e::Launch launch;
+  launch.shell = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  const pid_t pid = SuspendedFromTheShell(session);
+  ASSERT_GT(pid, 0);
+  t.TypeText("bg\r");
+  // The shell tells of the second stop on a row of its own.
+  const auto stops = [&] {
+    int n = 0;
+    for (int row = 1; row <= t.Rows(); ++row) n += t.RowText(row).find("Stopped") != std::string::npos;
+    return n;
+  };
+  ASSERT_TRUE(t.WaitUntil([&] { return Stopped(pid) && stops() == 2; })) << t.ScreenText();
+  EXPECT_FALSE(t.OnAltScreen());
+  t.TypeText("fg\r");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.OnAltScreen() && t.FindRow("Quit CARDOLOG") != 0; })) << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitUntil([&] { return Gone(pid); })) << t.ScreenText();
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST(RawKeys, CtrlZGivesTheTerminalBackAndRepaints) {
 
 // A terminal that cannot move the cursor cannot show a screen.
 TEST(Terminals, WithoutCursorAddressingRefusedWithOneLine) {
-  for (const char* term : {"dumb", "unknown-terminal-type"}) {
+  for (const char* term : {"dumb"}) {
     SCOPED_TRACE(term);
     e2e::Launch launch;
     launch.env = {{"TERM", term}};

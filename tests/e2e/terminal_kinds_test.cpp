@@ -3,7 +3,11 @@
 // at the original display's pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -129,6 +133,114 @@ TEST(OtherTerminals, ShowTheMainScreenAsXtermDoes) {
       EXPECT_EQ(got.CellAt(25, 79).bg, want.CellAt(25, 79).bg) << Describe(got.CellAt(25, 79));
     }
   }
+}
+
+// Padding in a description is for a real slow line without flow control:
+// on a pty, and on vt100's and vt102's XON/XOFF lines, none goes out, where
+// tputs at the pty's 38400 baud sends it as NUL bytes.
+TEST(OtherTerminals, SendNoPaddingBytes) {
+  for (const char* term : {"vt100", "vt102"}) {
+    SCOPED_TRACE(term);
+    e2e::Launch launch;
+    launch.env = {{"TERM", term}};
+    launch.keepOutput = true;
+    e2e::Session session(launch);
+    PtyTerminal& t = *session.term;
+    std::string why;
+    ASSERT_TRUE(e2e::OpenAddCards(t, &why)) << why;
+    t.TypeText("5\rX\r");
+    ASSERT_TRUE(t.WaitForText("Quit CARDOLOG")) << t.ScreenText();
+    t.PressKey(VTERM_KEY_DOWN);
+    t.PressKey(VTERM_KEY_UP);
+    t.PressKey(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(t.WaitForExit().has_value());
+    EXPECT_EQ(std::count(t.Output().begin(), t.Output().end(), '\0'), 0) << "of " << t.Output().size() << " bytes";
+  }
+}
+
+// The rows a terminal that wraps as soon as its last column is written
+// (TERM=ansi: automatic margins without the delayed wrap) shows for bytes
+// written from the start of a line; escape sequences move nothing here.
+std::vector<std::string> RowsWrappingAtOnce(std::string_view bytes, int columns) {
+  std::vector<std::string> rows(1);
+  int column = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0x1b) {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        i += 2;
+        while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (byte == '\r') {
+      column = 0;
+    } else if (byte == '\n') {
+      rows.emplace_back();
+    } else if (byte >= 0x20 && (byte & 0xC0) != 0x80) {
+      if (column == columns) {
+        rows.emplace_back();
+        column = 0;
+      }
+      rows.back().push_back(static_cast<char>(byte));
+      ++column;
+      if (column == columns) {  // the wrap comes at once, not with the next character
+        rows.emplace_back();
+        column = 0;
+      }
+    } else if ((byte & 0xC0) == 0x80) {
+      rows.back().push_back(static_cast<char>(byte));
+    }
+  }
+  return rows;
+}
+
+// The last screen printed after the end stays one terminal row per screen
+// row there too, not double spaced.
+TEST(OtherTerminals, TheScreenAfterTheEndIsExactWhereTheLastColumnWraps) {
+  e2e::Launch launch;
+  launch.env = {{"TERM", "ansi"}};
+  launch.keepOutput = true;
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitForExit().has_value());
+  const std::string& out = t.Output();
+  const std::size_t leave = out.rfind("\x1b[?2004l");
+  ASSERT_NE(leave, std::string::npos);
+  const std::vector<std::string> rows = RowsWrappingAtOnce(std::string_view(out).substr(leave), 80);
+  const int farewell = [&] {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].find("Thank you for using CARDOLOG!") != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }();
+  ASSERT_GE(farewell, 0);
+  // The farewell's own rows, from the screen after the end as a terminal
+  // with the delayed wrap shows it, follow each other there as well.
+  const int shown = t.FindRow("Thank you for using CARDOLOG!");
+  ASSERT_GT(shown, 1);
+  for (int offset = -1; offset <= 1; ++offset)
+    EXPECT_EQ(rows[static_cast<std::size_t>(farewell + offset)], t.RowText(shown + offset)) << "row " << offset;
+}
+
+// A UTF-8 locale that is named but not installed (a container's LANG):
+// the frames are still drawn in UTF-8, and nothing is said about it.
+TEST(UninstalledLocale, StillDrawsTheFramesInUtf8) {
+  e2e::TempDir logs;
+  e2e::Launch launch;
+  launch.env = {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", "xx_XX.UTF-8"}};
+  launch.stderrFile = logs.path + "/stderr";
+  e2e::Session session(launch);
+  PtyTerminal& t = *session.term;
+  std::string why;
+  ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
+  EXPECT_EQ(t.CellAt(3, 20).text, "╒") << t.ScreenText();
+  t.PressKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(t.WaitForExit().has_value());
+  std::ifstream in(launch.stderrFile);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/descriptor.h"
 
+#include <sys/time.h>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +12,9 @@
 #include <csignal>
 #include <string>
 #include <thread>
+
+#include "platform/program.h"
+#include "within_time.h"
 
 namespace {
 
@@ -55,14 +60,34 @@ TEST(DescriptorWriteAll, ADeadlineEndsTheWaitOfANonBlockingDescriptorThatTakesNo
   ASSERT_EQ(pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
   const std::string bytes(1 << 20, 'x');  // more than the pipe holds
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(descriptor::WriteAll(fds[1], bytes, descriptor::OnEndSignal::StopWriting,
-                                 start + std::chrono::milliseconds(50)),
+  EXPECT_EQ(descriptor::WriteAll(fds[1], bytes, descriptor::OnEndSignal::Finish,
+                                 descriptor::Until(start + std::chrono::milliseconds(50))),
             EAGAIN);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   char buffer[4096];
   EXPECT_GT(read(fds[0], buffer, sizeof buffer), 0) << "what fitted was written";
   close(fds[0]);
   close(fds[1]);
+}
+
+// A signal that comes once a blocking write has taken part of its bytes
+// makes it return that part, not EINTR: a write that stops at an end
+// signal stops then too, instead of blocking again on the rest.
+TEST(DescriptorWriteAll, AnEndSignalStopsAWriteThatTookPartOfItsBytes) {
+  const EndInChild end = RunInChildWithin(10'000, [] {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) program::Halt(100);
+    struct sigaction note {};
+    note.sa_handler = [](int) { program::NoteSignal(SIGTERM); };
+    sigaction(SIGALRM, &note, nullptr);  // no SA_RESTART, as the program's handlers
+    itimerval once{};
+    once.it_value.tv_usec = 50'000;
+    setitimer(ITIMER_REAL, &once, nullptr);
+    // No one reads: the pipe takes what it holds, then the write blocks.
+    program::Halt(descriptor::WriteAll(fds[1], std::string(1 << 20, 'x'), descriptor::OnEndSignal::StopWriting));
+  });
+  ASSERT_TRUE(end.ended) << "the write blocked on after the signal";
+  EXPECT_EQ(end.code, EINTR);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +94,8 @@ int ScreenShot::FindRow(std::string_view text) const {
   return 0;
 }
 
-PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_(options.columns) {
+PtyTerminal::PtyTerminal(const Options& options)
+    : rows_(options.rows), columns_(options.columns), keepOutput_(options.keepOutput) {
   std::vector<std::string> argStrings{options.program};
   argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
   std::vector<std::string> envStrings = ChildEnvironment(options);
@@ -179,6 +181,7 @@ int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
 // Stops just before the last byte of each leave sequence, while the terminal
 // still shows the alternate screen, to keep a copy of it.
 void PtyTerminal::Feed(const char* bytes, std::size_t len) {
+  if (keepOutput_) output_.append(bytes, len);
   const std::string window = fedTail_ + std::string(bytes, len);
   const std::size_t tail = fedTail_.size();
   std::size_t written = 0;
@@ -319,6 +322,35 @@ std::optional<ExitStatus> PtyTerminal::WaitForExit(int timeoutMs) {
       ReadOnce(std::min(MsLeft(deadline), 10));
     }
   }
+}
+
+std::optional<ExitStatus> PtyTerminal::WaitForExitUnread(Clock::time_point* when, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // The process's own descriptor becomes readable at its end: the moment is
+  // seen at once, without a polling interval.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  for (;;) {
+    Reap(false);
+    if (status_ || Clock::now() >= deadline) break;
+    pollfd ended{pidfd, POLLIN, 0};
+    if (pidfd >= 0) {
+      poll(&ended, 1, MsLeft(deadline));
+    } else {
+      poll(nullptr, 0, 1);
+    }
+  }
+  if (pidfd >= 0) close(pidfd);
+  if (status_ && when != nullptr) *when = Clock::now();
+  return status_;
+}
+
+bool PtyTerminal::OutputFull() const {
+  const int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  pollfd room{fd, POLLOUT, 0};
+  const bool full = poll(&room, 1, 0) == 0;
+  close(fd);
+  return full;
 }
 
 void PtyTerminal::Reap(bool block) {

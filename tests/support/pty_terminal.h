@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -39,6 +40,8 @@ struct Options {
   std::string stderrFile;
   int rows = 25;
   int columns = 80;
+  // Keeps every byte the program sends, for Output().
+  bool keepOutput = false;
 };
 
 struct Cell {
@@ -98,6 +101,16 @@ class PtyTerminal {
   bool WaitUntilIdle(int timeoutMs = kDeadlineMs);
   // Pumps until done() holds, checking it after every read.
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kDeadlineMs);
+  // Waits for the program's end without reading anything it sends, as a
+  // terminal that has stopped reading; the moment the end was seen goes to
+  // *when. Pumping afterwards gives the terminal what the program sent.
+  std::optional<ExitStatus> WaitForExitUnread(std::chrono::steady_clock::time_point* when,
+                                              int timeoutMs = kDeadlineMs);
+  // Whether the pty takes no more output now: its buffer is full or its
+  // output stopped.
+  bool OutputFull() const;
+  // Whether the program sleeps in a wait with every key sent to it read.
+  bool AsleepWithKeysRead() const { return ProcessState() == 'S' && !InputWaiting(); }
 
   // The screen that shows now: the alternate screen while the program has it.
   Cell CellAt(int row, int column) const;
@@ -146,6 +159,8 @@ class PtyTerminal {
   int Columns() const { return columns_; }
   // Bytes the program has sent to the terminal so far.
   std::size_t BytesReceived() const { return bytesReceived_; }
+  // Every byte received, when the options asked to keep them.
+  const std::string& Output() const { return output_; }
   bool Closed() const { return closed_; }
 
  private:
@@ -175,7 +190,9 @@ class PtyTerminal {
   bool mouseEverOn_ = false;
   bool bracketedPaste_ = false;
   std::optional<ScreenShot> altAtLeave_;
-  std::string fedTail_;  // the last bytes fed, to find a leave sequence split by reads
+  std::string fedTail_;
+  bool keepOutput_ = false;
+  std::string output_;  // the last bytes fed, to find a leave sequence split by reads
 };
 
 }  // namespace ptyterm

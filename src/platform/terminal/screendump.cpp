@@ -7,7 +7,8 @@
 
 namespace screendump {
 
-std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow, int rows) {
+std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, int firstRow, int rows,
+                   bool wrapsAtTheLastColumn) {
   std::string out;
   for (int row = firstRow - 1; row < firstRow - 1 + rows && row < 25; ++row) {
     int last = -1;
@@ -20,7 +21,7 @@ std::string Render(const uint8_t* textMemory, attrmap::Depth depth, bool utf8, i
       }
       out += utf8 ? utf8::Encode(cp437::ToUnicode(ch)) : std::string(1, cp437::ToAscii(ch));
     }
-    out += "\x1b[0m\r\n";
+    out += wrapsAtTheLastColumn ? "\x1b[0m" : "\x1b[0m\r\n";
   }
   return out;
 }

@@ -65,6 +65,10 @@ void DrainWake() {
   }
 }
 
+void WakeAgain() {
+  if (resized != 0 || suspend_asked != 0 || program::SignalPending()) Wake();
+}
+
 bool ResizePending() { return resized != 0; }
 void NoteResize() { resized = 1; }
 
@@ -80,13 +84,20 @@ bool TakeSuspend() {
   return true;
 }
 
-void StopAsJob() {
+void IgnoreBackgroundOutputStops() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &action, nullptr);
+}
+
+void StopAsJob(int signal) {
   struct sigaction action {}, previous {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &action, &previous);
-  kill(0, SIGTSTP);
-  sigaction(SIGTSTP, &previous, nullptr);
+  sigaction(signal, &action, &previous);
+  kill(0, signal);
+  sigaction(signal, &previous, nullptr);
 }
 
 }  // namespace signals

@@ -13,6 +13,9 @@ bool Install();
 int WakeFd();
 // Empties the pipe after poll said it is readable.
 void DrainWake();
+// Wakes the pipe again for a resize, a suspension or an end signal still to
+// be acted on, after a wait other than the key wait has emptied it.
+void WakeAgain();
 
 bool ResizePending();
 // Notes a resize to apply, as SIGWINCH does (after a suspension).
@@ -21,7 +24,11 @@ void NoteResize();
 bool TakeResize();
 bool TakeSuspend();
 
-// Stops the process as a job does for SIGTSTP, and returns once it is continued.
-void StopAsJob();
+// From now on output to the terminal from the background (the end's lines
+// on stderr, under stty tostop) never stops the process.
+void IgnoreBackgroundOutputStops();
+// Stops the process as a job does for the signal (SIGTSTP: suspended;
+// SIGTTOU: waiting to be in the foreground), and returns once it is continued.
+void StopAsJob(int signal);
 
 }  // namespace signals

@@ -9,14 +9,12 @@
 // cell is sent again.
 #include "platform/terminal/terminal_backend.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +37,7 @@
 #include "platform/terminal/cell_encoder.h"
 #include "platform/terminal/key_names.h"
 #include "platform/terminal/key_sequences.h"
+#include "platform/terminal/locale_choice.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/screendump.h"
 #include "platform/terminal/signals.h"
@@ -82,13 +81,21 @@ class TerminalBackend : public backend::Backend {
     terminfo::DescribeKeys(decoder_);
     const auto [rows, columns] = TerminalSize();
     encoder_ = cell_encoder::Encoder(terminfo::EncoderCapabilities(colours, utf8), rows, columns);
+    terminal_output::UseTerminal(STDOUT_FILENO);
+    // Ctrl+C and Ctrl+\ typed while a frame waits for the terminal act at once.
+    terminal_output::WatchInput(STDIN_FILENO, [this] { ReadAvailable(); });
     Enter();
+  }
+  ~TerminalBackend() override {
+    terminal_output::WatchInput(-1, {});
+    terminal_output::UseTerminal(-1);
   }
 
   // Never throws: it may show a frame from a destructor. Keys that came
   // before a resize are read before it is applied, at the size they were
   // typed at.
   void Present() override {
+    if (givenBack_) return;
     if (signals::ResizePending()) {
       ReadWaiting();
       signals::TakeResize();
@@ -135,6 +142,8 @@ class TerminalBackend : public backend::Backend {
         }
         if (wait) timeout = left;
       }
+      // A frame's write may have seen the end's wake-up already.
+      program::CheckSignals();
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
       const Clock::time_point asked = Clock::now();
       const int ready = poll(fds, 2, timeout);
@@ -188,7 +197,13 @@ class TerminalBackend : public backend::Backend {
   }
 
   void Shutdown() override {
-    terminal_output::Leaving(kLeavingBudget);
+    // The terminal given back at a suspension is the user's (maybe the
+    // shell's, with the program in the background): it is left alone.
+    terminal_output::Leaving(kLeavingBudget, givenBack_ ? -1 : STDOUT_FILENO);
+    if (givenBack_) {
+      signals::IgnoreBackgroundOutputStops();
+      return;
+    }
     EndPicture();
     // The program may end without waiting for a key, the one point at which
     // the last frame is otherwise sure to be shown.
@@ -196,9 +211,11 @@ class TerminalBackend : public backend::Backend {
     Leave();
     // A 24-row terminal gets the rows it showed, so that none scrolls away.
     const bool partial = viewKnown_ && view_.fits && view_.rows < kRows;
+    const bool wraps = terminfo::Flag("am") && !terminfo::Flag("xenl") && encoder_.Columns() == kColumns;
     const std::string dump = screendump::Render(video::ShownMemory(), depth_, utf8_, partial ? view_.firstRow : 1,
-                                                partial ? view_.rows : kRows);
-    WriteOut(dump);
+                                                partial ? view_.rows : kRows, wraps);
+    // Without an alternate screen the last frame left the cursor anywhere on its row.
+    WriteOut("\r" + dump);
   }
 
  private:
@@ -314,10 +331,21 @@ class TerminalBackend : public backend::Backend {
   cell_encoder::Style StyleOf(uint8_t attr) const { return cell_encoder::StyleOf(attrmap::Map(attr, depth_)); }
 
   // Ctrl+Z: the terminal goes back to the user's modes, the program stops as
-  // any job does, and on resume the whole screen is sent again.
+  // any job does, and on resume in the foreground the whole screen is sent
+  // again. An end signal noted while stopped (the shell's kill of a stopped
+  // job sends it, then SIGCONT) ends the program at once, and a resume in
+  // the background (bg) stops it again until it is in the foreground: in
+  // neither case are the modes of the shell's terminal touched.
   void Suspend() {
     Leave();
-    signals::StopAsJob();
+    givenBack_ = true;
+    signals::StopAsJob(SIGTSTP);
+    for (;;) {
+      program::CheckSignals();
+      if (tty_modes::InForeground()) break;
+      signals::StopAsJob(SIGTTOU);
+    }
+    givenBack_ = false;
     tty_modes::MakeRaw();
     Enter();
     signals::NoteResize();
@@ -412,7 +440,11 @@ class TerminalBackend : public backend::Backend {
   // when it came to read, however busy it was before, came in one burst.
   Clock::duration waited_{};
   bool suspendTyped_ = false;
+  bool givenBack_ = false;  // suspended: the terminal is in the user's modes, not ours
 };
+
+// The terminal type to suggest when TERM names none the database knows.
+constexpr const char* kTryTerm = "xterm-256color";
 
 bool NoColourWanted() {
   const char* value = std::getenv("NO_COLOR");
@@ -433,11 +465,14 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   // starts can stop or kill the program with the terminal half set.
   if (!signals::Install()) return std::string("cannot create a pipe");
   tty_modes::MakeRaw();
-  std::setlocale(LC_ALL, "");
+  const locale_choice::Choice locale = locale_choice::Take();
   const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-  if (!terminfo::Setup(STDOUT_FILENO)) {
+  const terminfo::Entry entry = terminfo::Setup(STDOUT_FILENO);
+  if (entry != terminfo::Entry::Found) {
     tty_modes::Restore();
-    return "cannot use this terminal (TERM=" + term + ")";
+    if (entry == terminfo::Entry::Unusable) return "cannot use this terminal (TERM=" + term + ")";
+    if (term.empty()) return "TERM is not set; set it to the terminal's type, such as TERM=" + std::string(kTryTerm);
+    return "TERM=" + term + " is not in the terminfo database; install its entry or try TERM=" + kTryTerm;
   }
   // Without cursor addressing no screen can be drawn.
   if (terminfo::String("cup").empty()) {
@@ -446,11 +481,11 @@ std::optional<std::string> Start(void (*resetServices)(bool monochrome)) {
   }
   const int colours = terminfo::Number("colors");
   const attrmap::Depth depth = ChooseDepth(colours);
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   resetServices(depth == attrmap::Depth::Mono);
+  if (!locale.note.empty()) closing_notes::Add(locale.note);
   interruptible::Watch(signals::WakeFd(), STDIN_FILENO);
   const int shownColours = depth == attrmap::Depth::Mono ? 0 : colours;
-  backend::Install(std::make_unique<TerminalBackend>(depth, shownColours, utf8, settings::On("CARDOLOG_PACING"),
+  backend::Install(std::make_unique<TerminalBackend>(depth, shownColours, locale.utf8, settings::On("CARDOLOG_PACING"),
                                                     settings::On("CARDOLOG_MOUSE")));
   return std::nullopt;
 }

@@ -14,7 +14,8 @@ namespace terminal_backend {
 std::optional<std::string> Start(void (*resetServices)(bool monochrome));
 // Gives the terminal back as it was and prints the last screen on it,
 // within 0.1 s even when the terminal takes no output (80 ms for all it
-// writes on the way out).
+// writes on the way out); a terminal already given back at a suspension is
+// left as it is.
 void Stop();
 // Text for stderr after Stop (lines with their ends), within the same 80 ms.
 void SayOnLeaving(std::string_view text);

@@ -3,7 +3,11 @@
 
 #include <curses.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "platform/terminal/key_names.h"
 
@@ -16,6 +20,10 @@ namespace terminfo {
 
 namespace {
 
+// Whether the terminal wants the padding of its description (delays as pad
+// characters): only a real line without flow control does.
+bool padding_wanted = false;
+
 // tputs hands its bytes to a function of one character.
 std::string* padded = nullptr;
 
@@ -24,7 +32,26 @@ int Collect(int ch) {
   return ch;
 }
 
+// Without the marks $<N>, $<N*>, $<N/> (N with a decimal point maybe).
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability.substr(i, 2) == "$<") {
+      const std::size_t end = capability.find('>', i + 2);
+      const std::string_view inside =
+          end == std::string_view::npos ? std::string_view{} : capability.substr(i + 2, end - i - 2);
+      if (!inside.empty() && inside.find_first_not_of("0123456789.*/") == std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out.push_back(capability[i]);
+  }
+  return out;
+}
+
 std::string Padded(const char* capability) {
+  if (!padding_wanted) return WithoutPadding(capability);
   std::string out;
   padded = &out;
   tputs(capability, 1, Collect);
@@ -32,11 +59,20 @@ std::string Padded(const char* capability) {
   return out;
 }
 
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  // The slaves of Unix 98 pseudo-terminals have these major numbers.
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) >= 136 &&
+         major(status.st_rdev) <= 143;
+}
+
 }  // namespace
 
-bool Setup(int fd) {
+Entry Setup(int fd) {
   int error = 0;
-  return setupterm(nullptr, fd, &error) == OK;
+  if (setupterm(nullptr, fd, &error) != OK) return error == 1 ? Entry::Unusable : Entry::Unknown;
+  padding_wanted = !Flag("xon") && !Flag("npc") && !IsPseudoTerminal(fd);
+  return Entry::Found;
 }
 
 std::string String(const char* name) {

@@ -9,15 +9,19 @@
 
 namespace terminfo {
 
-// Loads the description of $TERM for the terminal on fd; false when there is none.
-bool Setup(int fd);
+enum class Entry { Found, Unknown, Unusable };
+// Loads the description of $TERM for the terminal on fd: Unknown when the
+// database has none (or TERM is unset), Unusable for a hardcopy terminal.
+Entry Setup(int fd);
 // A string capability as the description has it, empty when the terminal
 // has none: for the keys, which the terminal sends.
 std::string String(const char* name);
-// A string capability to send, put through tputs (padding marks done as
-// tputs does them, never sent as text); empty when there is none.
+// A string capability to send, its padding marks never sent as text: left
+// out on a pseudo-terminal and on a terminal with XON/XOFF flow control or
+// without a pad character, where no padding is wanted; elsewhere done by
+// tputs at the terminal's speed. Empty when there is none.
 std::string Output(const char* name);
-// A string capability to send, with its parameters filled in, through tputs.
+// A string capability to send, with its parameters filled in, padded as Output.
 std::string WithParameters(const std::string& capability, long a, long b = 0);
 bool Flag(const char* name);
 // A number capability; 0 or less when there is none.

@@ -27,4 +27,9 @@ void Restore() {
   if (have_user_modes) tcsetattr(STDIN_FILENO, TCSANOW, &user_modes);
 }
 
+bool InForeground() {
+  const pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner < 0 || owner == getpgrp();
+}
+
 }  // namespace tty_modes

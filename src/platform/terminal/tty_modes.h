@@ -12,5 +12,8 @@ void MakeRaw();
 // The modes MakeRaw found, at once (not after the output drains: a terminal
 // that takes no output must not hold the program); nothing when it found none.
 void Restore();
+// Whether the program's process group owns the terminal now (true when
+// that cannot be told): a job in the background leaves the modes alone.
+bool InForeground();
 
 }  // namespace tty_modes

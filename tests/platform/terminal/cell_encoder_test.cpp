@@ -161,7 +161,7 @@ struct Kind {
 // The terminal's own description, padding and all, as the program reads it.
 Capabilities Described(const char* term, bool utf8 = true) {
   setenv("TERM", term, 1);
-  if (!terminfo::Setup(-1)) return {};
+  if (terminfo::Setup(-1) != terminfo::Entry::Found) return {};
   const int colours = terminfo::Number("colors");
   return terminfo::EncoderCapabilities(colours >= 8 ? colours : 0, utf8);
 }

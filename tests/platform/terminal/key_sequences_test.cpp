@@ -250,7 +250,7 @@ TEST_P(KeypadUnder, TypesWhatIsPrintedOnIt) {
   std::vector<Event> typed;
   for (char c : std::string("0123456789,-.\r")) typed.push_back(Key(Plain(static_cast<uint8_t>(c))));
   setenv("TERM", GetParam(), 1);
-  ASSERT_TRUE(terminfo::Setup(-1));
+  ASSERT_EQ(terminfo::Setup(-1), terminfo::Entry::Found);
   Decoder decoder;
   terminfo::DescribeKeys(decoder);
   std::vector<Event> events;
