@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The limit for the collection commands' benches: a plain C program (libc
 // only) that reads the same files once and
-// writes the same bytes as `cardolog status` (every set of the directory) or
-// `cardolog missing SET [K]` or `cardolog spares SET`, for sets of plain
-// ASCII names with both files present. It checks nothing the benches do not
-// need.
+// writes the same bytes as `cardolog status` (every set of the directory),
+// `cardolog missing [SET [K]]`, `spares SET`, `match SET FILE` and `import
+// SET FILE`, for sets of plain ASCII names with every file present and for
+// the forms of list the benches hand over ("set K: RANGES" want lines,
+// "CARD,COUNT" lines). It checks nothing the benches do not need.
 //   bare_collection status
-//   bare_collection missing SET.SET [K]
+//   bare_collection missing [SET.SET [K]]
 //   bare_collection spares SET.SET
+//   bare_collection match SET.SET FILE
+//   bare_collection import SET.SET FILE
 #include <dirent.h>
 #include <stdbool.h>
 #include <fcntl.h>
@@ -209,50 +212,178 @@ static int Missing(const char* file, int k) {
   return 0;
 }
 
-// The spares line: the discards of SET.SPR (a missing file has none) plus the
-// copies beyond the sets.
-static int Spares(const char* file) {
+static int MissingOfDirectory(void) {
+  DIR* dir = opendir(".");
+  size_t count = 0, capacity = 64;
+  char** files = (char**)(malloc(capacity * sizeof *files));
+  for (const struct dirent* entry; (entry = readdir(dir)) != NULL;) {
+    const size_t n = strlen(entry->d_name);
+    if (n < 4 || strcasecmp(entry->d_name + n - 4, ".SET") != 0 || entry->d_type != DT_REG) continue;
+    if (count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
+    files[count++] = strdup(entry->d_name);
+  }
+  closedir(dir);
+  qsort(files, count, sizeof *files, ByName);
+  Buffer out = {NULL, 0, 0};
+  for (size_t i = 0; i < count; ++i) {
+    Set s;
+    if (!ReadSet(files[i], &s)) return 2;
+    if (i > 0) PutText(&out, "\n");
+    PutText(&out, s.file);
+    PutText(&out, "  ");
+    PutText(&out, s.name);
+    PutText(&out, "\n");
+    for (int k = 1; k <= s.sets; ++k) {
+      PutText(&out, "set ");
+      PutNumber(&out, k);
+      PutText(&out, ": ");
+      PutRanges(&out, &s, k);
+      PutText(&out, "\n");
+    }
+    free(s.counts);
+  }
+  Flush(&out);
+  return 0;
+}
+
+// Each card's spares: the discards of SET.SPR (a missing file has none)
+// and its copies beyond the sets.
+static int* Spares(const Set* s, const char* setFile) {
+  char path[300];
+  snprintf(path, sizeof path, "%.*s.SPR", (int)(strlen(setFile) - 4), setFile);
+  size_t size = 0;
+  short* discards = (short*)(ReadWhole(path, &size));
+  int* spares = (int*)(calloc((size_t)(s->cards) + 1, sizeof *spares));
+  for (int card = 1; card <= s->cards; ++card) {
+    const int beyond = s->counts[card] > s->sets ? s->counts[card] - s->sets : 0;
+    const int discarded = discards != NULL && (size_t)(card) < size / 2 && discards[card] > 0 ? discards[card] : 0;
+    spares[card] = beyond + discarded;
+  }
+  free(discards);
+  return spares;
+}
+
+// "17, 23 x2, 40-44": runs of single copies as ranges.
+static void PutSpares(Buffer* b, const int* spares, int cards) {
+  bool any = false;
+  for (int card = 1; card <= cards;) {
+    if (spares[card] == 0) {
+      ++card;
+      continue;
+    }
+    if (any) Put(b, ", ", 2);
+    any = true;
+    PutNumber(b, card);
+    if (spares[card] > 1) {
+      Put(b, " x", 2);
+      PutNumber(b, spares[card]);
+      ++card;
+      continue;
+    }
+    int last = card;
+    while (last + 1 <= cards && spares[last + 1] == 1) ++last;
+    if (last != card) {
+      Put(b, "-", 1);
+      PutNumber(b, last);
+    }
+    card = last + 1;
+  }
+  Put(b, "\n", 1);
+}
+
+static int SparesOf(const char* file) {
   Set s;
   if (!ReadSet(file, &s)) return 2;
-  char sparesFile[300];
-  snprintf(sparesFile, sizeof sparesFile, "%.*s.SPR", (int)(strlen(file) - 4), file);
-  size_t size = 0;
-  short* discards = (short*)(ReadWhole(sparesFile, &size));
-  const int held = discards != NULL ? (int)(size / 2) : 0;
+  int* spares = Spares(&s, file);
   Buffer out = {NULL, 0, 0};
-  int runFirst = 0, runLast = -1;  // the run of single copies being gathered
-  bool any = false;
-  for (int card = 1; card <= s.cards + 1; ++card) {
-    int copies = 0;
-    if (card <= s.cards) {
-      copies = (card < held && discards[card] > 0 ? discards[card] : 0) +
-               (s.counts[card] > s.sets ? s.counts[card] - s.sets : 0);
-      if (copies == 1 && runLast == card - 1 && runLast >= runFirst) {
-        runLast = card;
-        continue;
-      }
+  PutSpares(&out, spares, s.cards);
+  Flush(&out);
+  return 0;
+}
+
+// The want lines "set K: 2-4, 7" of the file: how often each card is named.
+static int Match(const char* file, const char* wantFile) {
+  Set s;
+  if (!ReadSet(file, &s)) return 2;
+  int* spares = Spares(&s, file);
+  size_t size = 0;
+  char* text = ReadWhole(wantFile, &size);
+  if (text == NULL) return 66;
+  int* wanted = (int*)(calloc((size_t)(s.cards) + 1, sizeof *wanted));
+  for (char* at = text; *at != 0;) {
+    char* end = strchr(at, '\n');
+    if (end == NULL) end = at + strlen(at);
+    char* colon = memchr(at, ':', (size_t)(end - at));
+    char* p = colon != NULL ? colon + 1 : at;
+    while (p < end) {
+      while (p < end && (*p == ' ' || *p == ',')) ++p;
+      if (p >= end) break;
+      long first = strtol(p, &p, 10), last = first;
+      if (*p == '-') last = strtol(p + 1, &p, 10);
+      for (long card = first; card <= last; ++card)
+        if (card >= 1 && card <= s.cards) ++wanted[card];
     }
-    if (runLast >= runFirst) {
-      if (any) Put(&out, ", ", 2);
-      PutNumber(&out, runFirst);
-      if (runLast != runFirst) {
-        Put(&out, "-", 1);
-        PutNumber(&out, runLast);
-      }
-      any = true;
-      runLast = runFirst - 1;
-    }
-    if (copies == 1) {
-      runFirst = runLast = card;
-    } else if (copies > 1) {
-      if (any) Put(&out, ", ", 2);
-      PutNumber(&out, card);
-      Put(&out, " x", 2);
-      PutNumber(&out, copies);
-      any = true;
-    }
+    at = *end == '\n' ? end + 1 : end;
   }
-  PutText(&out, "\n");
+  for (int card = 1; card <= s.cards; ++card)
+    if (spares[card] > wanted[card]) spares[card] = wanted[card];
+  Buffer out = {NULL, 0, 0};
+  PutSpares(&out, spares, s.cards);
+  Flush(&out);
+  return 0;
+}
+
+// "CARD,COUNT" lines into the set file, written anew beside it and renamed over it.
+static int Import(const char* file, const char* listFile) {
+  size_t size = 0;
+  short* counts = (short*)(ReadWhole(file, &size));
+  char* text = ReadWhole(listFile, &size);
+  if (counts == NULL || text == NULL) return 66;
+  size_t setSize = 0;
+  {
+    struct stat st;
+    if (stat(file, &st) != 0) return 2;
+    setSize = (size_t)(st.st_size);
+  }
+  Buffer changes = {NULL, 0, 0};
+  long changed = 0;
+  for (char* at = text; *at != 0;) {
+    char* end;
+    const long card = strtol(at, &end, 10);
+    const long count = strtol(end + 1, &end, 10);
+    if (counts[card] != count) {
+      if (changed < 10) {
+        PutText(&changes, "  ");
+        PutNumber(&changes, (int)(card));
+        PutText(&changes, ": ");
+        if (counts[card] < 0) PutText(&changes, "-");
+        PutNumber(&changes, counts[card] < 0 ? -counts[card] : counts[card]);
+        PutText(&changes, " -> ");
+        if (count < 0) PutText(&changes, "-");
+        PutNumber(&changes, (int)(count < 0 ? -count : count));
+        PutText(&changes, "\n");
+      }
+      ++changed;
+      counts[card] = (short)(count);
+    }
+    at = *end == '\n' ? end + 1 : end;
+  }
+  const int fd = open(".bare.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || write(fd, counts, setSize) != (ssize_t)(setSize) || fdatasync(fd) != 0 || close(fd) != 0) return 101;
+  if (rename(".bare.tmp", file) != 0) return 5;
+  const int dir = open(".", O_RDONLY | O_DIRECTORY);
+  if (dir < 0 || fsync(dir) != 0) return 5;
+  close(dir);
+  Buffer out = {NULL, 0, 0};
+  PutNumber(&out, (int)(changed));
+  PutText(&out, changed == 1 ? " card changed" : " cards changed");
+  PutText(&out, changed == 0 ? "\n" : ":\n");
+  Put(&out, changes.data, changes.size);
+  if (changed > 10) {
+    PutText(&out, "  ... and ");
+    PutNumber(&out, (int)(changed - 10));
+    PutText(&out, " more\n");
+  }
   Flush(&out);
   return 0;
 }
@@ -260,8 +391,12 @@ static int Spares(const char* file) {
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "status") == 0) return Status();
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "missing") == 0) return Missing(argv[2], argc == 4 ? atoi(argv[3]) : 0);
-  if (argc == 3 && strcmp(argv[1], "spares") == 0) return Spares(argv[2]);
+  if (argc == 2 && strcmp(argv[1], "missing") == 0) return MissingOfDirectory();
+  if (argc == 3 && strcmp(argv[1], "spares") == 0) return SparesOf(argv[2]);
+  if (argc == 4 && strcmp(argv[1], "match") == 0) return Match(argv[2], argv[3]);
+  if (argc == 4 && strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3]);
   if (argc == 2 && strcmp(argv[1], "--version") == 0) return 0;
-  fprintf(stderr, "usage: cardolog_bare status | missing SET.SET [K] | spares SET.SET | --version\n");
+  fprintf(stderr, "usage: cardolog_bare status | missing [SET.SET [K]] | spares SET.SET | match SET.SET FILE |"
+                  " import SET.SET FILE | --version\n");
   return 64;
 }

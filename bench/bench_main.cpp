@@ -19,6 +19,7 @@
 #include "shell_commands_bench.h"
 #include "signal_bench.h"
 #include "spine_bench.h"
+#include "trade_bench.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ constexpr Section kSections[] = {
     {"missing", MissingBench},
     {"spares", SparesBench},
     {"name-change", NameChangeBench},
+    {"match", MatchBench},
+    {"missing-directory", MissingDirectoryBench},
+    {"import", ImportBench},
 };
 
 // The section's exit status: 0 when it took its figures.

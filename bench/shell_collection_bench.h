@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// `cardolog status` of a whole directory, `cardolog missing` and
-// `cardolog spares` of the largest set, as whole processes, beside a plain C
+// `cardolog status` and `cardolog missing` of a whole directory, `missing`
+// and `spares` of the largest set, as whole processes, beside a plain C
 // program doing the same.
 #pragma once
 
 // False when the figures could not be taken.
 bool StatusDirectoryBench();
 bool MissingBench();
+bool MissingDirectoryBench();
 bool SparesBench();

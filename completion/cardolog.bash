@@ -117,6 +117,8 @@ _cardolog() {
       esac
     elif [[ -z $ended && $word == -- ]]; then
       ended=1
+    elif [[ -z $ended && $word == --have ]]; then
+      ((i++)) # its file is no operand
     elif [[ -n $ended || $word != --?* ]]; then
       ((operand++))
     fi
@@ -136,7 +138,7 @@ _cardolog() {
       COMPREPLY=($(compgen -W "-C --directory= -h --help -V --version" -- "$cur"))
       [[ ${COMPREPLY[*]} == --directory= ]] && compopt -o nospace 2>/dev/null
     else
-      COMPREPLY=($(compgen -W "status add print export missing create spares give remove" -- "$cur"))
+      COMPREPLY=($(compgen -W "status add print export missing create spares give remove import match" -- "$cur"))
     fi
     return
   fi
@@ -145,13 +147,22 @@ _cardolog() {
     status | missing | spares) options="--json --help" ;;
     add | give | remove) options="--dry-run --help" ;;
     create) options="--replace --help" ;;
+    import) options="--dry-run --json --help" ;;
+    match) options="--json --have --help" ;;
   esac
   if [[ $cur == --* && -z $ended ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     return
   fi
+  # The file after --have, and the list of import and match: any file.
+  if [[ $command == match && ${COMP_WORDS[COMP_CWORD - 1]} == --have ]] ||
+    [[ $command:$operand == import:1 || $command:$operand == match:1 ]]; then
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$(_cardolog_dequote "$cur")")
+    return
+  fi
   case $command:$operand in
-    status:0 | add:0 | export:0 | missing:0 | spares:0 | give:0 | remove:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
+    status:0 | add:0 | export:0 | missing:0 | spares:0 | give:0 | remove:0 | import:0 | match:0 | print:1) _cardolog_sets "$dir" "$(_cardolog_dequote "$cur")" ;;
     print:0) COMPREPLY=($(compgen -W "inventory missing" -- "$cur")) ;;
   esac
 }

@@ -33,6 +33,8 @@ const shell::Command* const kCommands[] = {
     &shell::kSparesCommand,
     &shell::kGiveCommand,
     &shell::kRemoveCommand,
+    &shell::kImportCommand,
+    &shell::kMatchCommand,
 };
 
 const shell::Command* Find(std::string_view name) {
@@ -62,10 +64,18 @@ std::string UsageText() {
 bool IsHelp(std::string_view word) { return word == "--help" || word == "-h"; }
 
 // Whether word is a long option the command takes.
+// An option with a value is named "--have= " among them, and taken as
+// "--have", "--have=FILE" (GatherOptions makes "--have FILE" that).
 bool Takes(const shell::Command& command, std::string_view word) {
   const std::string_view options = command.options;
-  const std::size_t at = options.find(std::string(word) + " ");
-  return at != std::string_view::npos && (at == 0 || options[at - 1] == ' ');
+  const std::string_view name = word.substr(0, word.find('='));
+  const bool valued = name.size() < word.size();
+  for (const char* ending : {" ", "= "}) {
+    if (valued && std::string_view(ending) == " ") continue;
+    const std::size_t at = options.find(std::string(name) + ending);
+    if (at != std::string_view::npos && (at == 0 || options[at - 1] == ' ')) return true;
+  }
+  return false;
 }
 
 int Help(const shell::Command& command) {
@@ -112,7 +122,8 @@ std::string ShellCommandUsage() { return UsageText(); }
 int RunShellCommand(const std::vector<std::string>& args) {
   shell::StartOut();
   const shell::Command& command = *Find(args[0]);
-  const shell::CommandWords operands = shell::GatherOptions(std::vector<std::string>(args.begin() + 1, args.end()));
+  const shell::CommandWords operands =
+      shell::GatherOptions(std::vector<std::string>(args.begin() + 1, args.end()), command.options);
   if (const int code = CheckArguments(command, operands); code >= 0) return Finish(code);
   shell::UseOptionsOf(operands);
   // The program's own machine without a screen: nothing here waits for a key.

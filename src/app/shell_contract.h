@@ -13,7 +13,8 @@ namespace shell {
 // 5, 100, 101, ...) and to 128 + N for signal N, as sysexits.h names them.
 inline constexpr int kDone = 0;
 inline constexpr int kUsage = 64;         // an unknown command or option, a missing argument
-inline constexpr int kRefused = 65;       // add, give, remove: some numbers refused, the others taken
+inline constexpr int kRefused = 65;       // add, give, remove: some numbers refused, the others taken; import: a line refused
+inline constexpr int kNoInput = 66;       // a FILE of input could not be opened or read
 inline constexpr int kNoTerminal = 69;    // the screens need a usable terminal
 inline constexpr int kOutputFailed = 74;  // standard output could not be written (or input read)
 inline constexpr int kSetBusy = 75;       // the set is open in another CARDOLOG: try again later
@@ -42,6 +43,8 @@ extern const Command kCreateCommand;
 extern const Command kSparesCommand;
 extern const Command kGiveCommand;
 extern const Command kRemoveCommand;
+extern const Command kImportCommand;
+extern const Command kMatchCommand;
 
 // Nothing gathered or failed yet; whether standard output is a terminal is
 // looked at here, once per command.

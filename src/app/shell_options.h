@@ -20,12 +20,18 @@ struct CommandWords {
   std::vector<std::string> words;
   std::size_t optionCount = 0;
 };
-CommandWords GatherOptions(const std::vector<std::string>& words);
+// An option with a value (named in valueOptions, "--have= --other= ") takes
+// the word after it as its value: "--have FILE" is gathered as the one
+// option word "--have=FILE", as if so written.
+CommandWords GatherOptions(const std::vector<std::string>& words, std::string_view valueOptions = "");
 // The words gathered last are those the command's TakeOption looks in.
 void UseOptionsOf(const CommandWords& gathered);
 
 // Removes every `option` among the options in front of operands; whether
 // there was one.
 bool TakeOption(std::vector<std::string>& operands, std::string_view option);
+// TakeOption for an option with a value: the value of the last "OPTION=VALUE"
+// among the options into value, every one of them removed; whether there was one.
+bool TakeOptionValue(std::vector<std::string>& operands, std::string_view option, std::string& value);
 
 }  // namespace shell

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Each set is read whole (its counts and its info file) before its line is
-// made, and closed before the next is opened; a set that cannot be read ends
-// nothing but its own line, which carries the run-time error's words. The
-// lines are written at the end, once their columns' widths are known.
+// The lines are written at the end, once their columns' widths are known.
 #include "app/shell_status_all.h"
 
 #include <algorithm>
@@ -13,14 +10,10 @@
 
 #include "app/json_text.h"
 #include "app/shell_contract.h"
+#include "app/shell_every_set.h"
 #include "app/shell_set_head.h"
-#include "platform/dos_codes.h"
-#include "platform/files/dirsearch.h"
 #include "platform/printable.h"
-#include "platform/program.h"
 #include "reports/set_holdings.h"
-#include "selector/file_list.h"
-#include "setfiles/choose_set.h"
 #include "setfiles/open_set.h"
 #include "setfiles/spares.h"
 
@@ -30,34 +23,12 @@ namespace {
 struct SetLine {
   std::string file;  // the name on disk
   std::optional<std::string> failure;  // why it could not be read
-  int failureCode = 0;
   std::string name;  // UTF-8, escaped
   int32_t cards = 0;
   int32_t sets = 0;
   std::vector<int32_t> held;
   std::string json;
 };
-
-SetLine ReadSetLine(const std::string& file, bool json) {
-  SetLine line;
-  line.file = file;
-  try {
-    SetFileName = file;
-    OpenSetToRead();
-    line.held = HeldPerSet();
-    line.name = Utf8Text(FullName);
-    line.cards = CardsOfSet();
-    line.sets = SetsOfSet();
-    if (json) line.json = StatusObject(line.held);
-    CloseSetFile();
-  } catch (const program::ProgramEnd& end) {
-    if (end.bySignal) throw;
-    CloseSetFile();
-    line.failure = end.reason.empty() ? end.message : end.message + " (" + end.reason + ")";
-    line.failureCode = end.code;
-  }
-  return line;
-}
 
 // Columns of the terminal a UTF-8 text takes: one per character.
 std::size_t Width(const std::string& text) {
@@ -125,16 +96,28 @@ std::string StatusObject(const std::vector<int32_t>& held) {
 }
 
 int StatusOfDirectory(bool json) {
-  const std::vector<std::string> files = AllFileNames(kSetFilesTemplate, kSetFileAttributes);
-  if (dirsearch::DosError != dos_codes::kNoMoreFiles && dirsearch::DosError != dos_codes::kNoError)
-    program::RunError(dirsearch::DosError, "search " + std::string(kSetFilesTemplate));
   std::vector<SetLine> lines;
-  lines.reserve(files.size());
-  for (const std::string& file : files) lines.push_back(ReadSetLine(file, json));
-  Out(json ? JsonArray(lines) : Table(lines));
-  const auto read = std::find_if(lines.begin(), lines.end(), [](const SetLine& line) { return !line.failure; });
-  if (lines.empty() || read != lines.end()) return kDone;
-  return lines.front().failureCode;
+  const std::vector<SetReading> readings = ReadEverySet([&] {
+    SetLine line;
+    line.held = HeldPerSet();
+    line.name = Utf8Text(FullName);
+    line.cards = CardsOfSet();
+    line.sets = SetsOfSet();
+    if (json) line.json = StatusObject(line.held);
+    lines.push_back(std::move(line));
+  });
+  // The lines of the sets that were read, in order, and one for each that was not.
+  std::vector<SetLine> all;
+  all.reserve(readings.size());
+  std::size_t next = 0;
+  for (const SetReading& reading : readings) {
+    SetLine line = reading.failure ? SetLine{} : std::move(lines[next++]);
+    line.file = reading.file;
+    line.failure = reading.failure;
+    all.push_back(std::move(line));
+  }
+  Out(json ? JsonArray(all) : Table(all));
+  return EverySetStatus(readings);
 }
 
 }  // namespace shell

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The new file is written completely under a temporary name and flushed
-// before one rename puts it in place of the set file LoadSet opened (of two
-// sets that differ only in case, that one; a symbolic link keeps pointing to
-// it), so there is never a moment without a set file and a failure leaves the
+// The new file is written by RewriteSetFile, completely under a temporary
+// name and flushed before one rename puts it in place of the set file LoadSet
+// opened (of two sets that differ only in case, that one; a symbolic link
+// keeps pointing to it), so there is never a moment without a set file and a failure leaves the
 // old set as it was and no temporary file behind. Cards beyond the old size
 // start at 0; cards beyond the new size are dropped. The new file is locked
 // from its creation and stays open as the open set's file after the rename,
@@ -11,18 +11,19 @@
 // is touched.
 #include "cards/change_set_size.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "system/parse_number.h"
 #include "system/text_limits.h"
 #include "platform/pc/console.h"
-#include "platform/files/dosfile.h"
-#include "platform/files/file_replacement.h"
-#include "platform/interruptible.h"
 #include "platform/pc/keyboard.h"
 #include "setfiles/open_set.h"
 #include "setfiles/require_open_set.h"
+#include "setfiles/rewrite_set_file.h"
 #include "setfiles/spares.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
@@ -34,20 +35,6 @@ void Finish(std::string_view message) {
   WriteCentred(message, 6);
   KeyPrompt("Press a key.", 8);
   CloseWindow();
-}
-
-void WriteNewSetFile(dosfile::RecordFile& copy, const dosfile::Replacement& replacement, int16_t cards) {
-  dosfile::CreateLocked(copy, replacement.temp);
-  copy.name = SetFileName;  // a failure names the user's file, not the hidden one
-  dosfile::WriteRecord(copy, 0);  // record 0 belongs to no card
-  for (int32_t i = 1; i <= cards; ++i) {
-    interruptible::Step();
-    CardCount = 0;
-    if (i <= TotalCards) ReadCardCount(i);
-    dosfile::Seek(copy, i);
-    dosfile::WriteRecord(copy, CardCount);
-  }
-  dosfile::Flush(copy);
 }
 
 }  // namespace
@@ -64,13 +51,13 @@ void ChangeSetSize() {
     Finish("A set has 1 to 32767 cards.");
     return;
   }
-  dosfile::Replacement replacement;
-  dosfile::PrepareReplacement(replacement, SetFilePath, true);
-  dosfile::RecordFile copy;
-  WriteNewSetFile(copy, replacement, static_cast<int16_t>(cards));
-  ClearWindow();
-  ResizeSpares(static_cast<int16_t>(cards));  // before the set: never a set with spares beyond its cards
-  dosfile::CommitReplacement(replacement);
-  LoadSetFrom(copy);
+  // Record 0 belongs to no card and is written as 0.
+  std::vector<int16_t> records(static_cast<std::size_t>(cards) + 1, 0);
+  const int32_t kept = std::min(cards, TotalCards);
+  if (kept >= 1) ReadCardCounts(1, std::span<int16_t>(records).subspan(1, static_cast<std::size_t>(kept)));
+  RewriteSetFile(records, [cards] {
+    ClearWindow();
+    ResizeSpares(static_cast<int16_t>(cards));  // before the set: never a set with spares beyond its cards
+  });
   Finish("Conversion complete.");
 }

@@ -155,6 +155,37 @@ bool ReadLine(std::string& line, const std::function<void()>& beforeWait) {
 
 const std::string& InputFailureReason() { return input.reason; }
 
+Whole ReadWhole(const std::string& path, std::string& text, std::string& why) {
+  int fd = STDIN_FILENO;
+  if (!path.empty()) {
+    do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && program::RetryAfter(errno));
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return Whole::Failed;
+    }
+  }
+  text.clear();
+  ssize_t n = 0;
+  for (;;) {
+    const std::size_t had = text.size();
+    if (had > kMaxWholeList) {
+      if (fd != STDIN_FILENO) close(fd);
+      text.clear();
+      why = "longer than any list of cards (" + std::to_string(kMaxWholeList >> 20) + " MiB)";
+      return Whole::TooLong;
+    }
+    text.resize(had + kInputPiece);
+    do n = read(fd, text.data() + had, kInputPiece);
+    while (n < 0 && program::RetryAfter(errno));
+    text.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
+    if (n <= 0) break;
+  }
+  if (n < 0) why = std::strerror(errno);
+  if (fd != STDIN_FILENO) close(fd);
+  return n == 0 ? Whole::Read : Whole::Failed;
+}
+
 void Reset() {
   output = Output{};
   input = Input{};

@@ -57,6 +57,17 @@ bool ReadLine(std::string& line, const std::function<void()>& beforeWait);
 // Why standard input could not be read; empty while it could.
 const std::string& InputFailureReason();
 
+// The most a list handed over whole may hold: far more than any list of the
+// 32767 cards of a set can need, and little enough that a file given by
+// mistake (/dev/zero, a disk image) cannot take the machine's memory.
+constexpr std::size_t kMaxWholeList = std::size_t{64} << 20;
+enum class Whole { Read, Failed, TooLong };
+// The whole of a list the user hands over: the file at path (a pipe such
+// as /dev/stdin or a process substitution too), or standard input when path
+// is empty. Failed, with the system's words in why, when it cannot be opened
+// or read; TooLong, read no further, past kMaxWholeList bytes.
+Whole ReadWhole(const std::string& path, std::string& text, std::string& why);
+
 // Back to the start: nothing gathered, no failure, no input read (for tests).
 void Reset();
 

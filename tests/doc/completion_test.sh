@@ -37,7 +37,7 @@ check() {
   fi
 }
 
-check "cardolog " "add|create|export|give|missing|print|remove|spares|status"
+check "cardolog " "add|create|export|give|import|match|missing|print|remove|spares|status"
 check "cardolog mi" "missing"
 check "cardolog -" "--directory=|--help|--version|-C|-V|-h"
 check "cardolog status --" "--help|--json"
@@ -59,6 +59,13 @@ check "cardolog give --" "--dry-run|--help"
 check "cardolog remove --dry-run " "Fleer.set|TOPPS.SET"
 check "cardolog spares TOPPS.SET " ""
 check "cardolog create " ""
+check "cardolog import --" "--dry-run|--help|--json"
+check "cardolog match --" "--have|--help|--json"
+check "cardolog import --dry-run " "Fleer.set|TOPPS.SET"
+check "cardolog import TOPPS.SET n" "notes.txt"
+check "cardolog match TOPPS.SET --have t" "topps.inf"
+check "cardolog match --have t" "topps.inf"
+check "cardolog match --have notes.txt " "Fleer.set|TOPPS.SET"
 check "cardolog -C ../other_dir status " "DONRUSS.SET|Upper Deck.SET"
 check "cardolog -C ../other_dir missing U" "Upper Deck.SET"
 check "cardolog -C../other_dir export " "DONRUSS.SET|Upper Deck.SET"

@@ -77,6 +77,37 @@ std::optional<int> Screens(const std::function<void(PtyTerminal&)>& act) {
 
 std::optional<int> EndedBy(void (*end)(PtyTerminal&)) { return Screens(end); }
 
+// The binary run in dir with its standard output a pipe whose reader has
+// gone before it starts; its status as the shell gives it (128 + a signal).
+std::optional<int> BesideAGoneReader(const std::string& dir, std::vector<std::string> args) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  close(ends[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    signal(SIGPIPE, SIG_DFL);
+    dup2(ends[1], 1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 2);
+    std::vector<char*> argv = {const_cast<char*>(CARDOLOG_BINARY)};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(CARDOLOG_BINARY, argv.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  if (!eventually::Holds([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+}
+
 struct Ending {
   int status;
   const char* name;
@@ -105,10 +136,11 @@ const Ending kEndings[] = {
     {64, "Usage", [](const std::string& dir) { return Shell(dir, "$C frobnicate T"); }},
     {65, "SomeNumbersRefused", [](const std::string& dir) { return Shell(dir, "$C add T 1 11"); }},
     {69, "NoTerminal", [](const std::string& dir) { return Shell(dir, "$C"); }},
-    // A line longer than the memory the command may have.
+    {66, "NoInput", [](const std::string& dir) { return Shell(dir, "$C import T NOPE"); }},
+    // A list import may read (under its 64 MiB) in less memory than it needs.
     {70, "Internal",
      [](const std::string& dir) {
-       return Shell(dir, "head -c 400000000 /dev/zero | tr '\\0' 1 | prlimit --as=150000000 $C add T");
+       return Shell(dir, "head -c 60000000 /dev/zero | tr '\\0' '\\n' | prlimit --as=60000000 $C import T /dev/stdin");
      },
      true},
     {73, "CreateFindsTheSet", [](const std::string& dir) { return Shell(dir, "$C create T 10 2 Other"); }},
@@ -125,6 +157,7 @@ const Ending kEndings[] = {
        close(fd);
        return status;
      }},
+    {141, "ReaderGone", [](const std::string& dir) { return BesideAGoneReader(dir, {"status", "T"}); }},
     {129, "HangUp", [](const std::string&) { return EndedBy([](PtyTerminal& t) { t.HangUp(); }); }},
     {130, "Interrupt", [](const std::string&) { return EndedBy([](PtyTerminal& t) { t.SendSignal(SIGINT); }); }},
     {131, "Quit", [](const std::string&) { return EndedBy([](PtyTerminal& t) { t.SendSignal(SIGQUIT); }); }},

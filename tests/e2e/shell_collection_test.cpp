@@ -176,7 +176,7 @@ TEST(ShellMissing, TheWantListAsRanges) {
     EXPECT_EQ(r.out, c.out);
   }
   for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"missing", "T", "4"}, {"missing", "T", "0"}, {"missing", "T", "x"}, {"missing"},
+       {std::vector<std::string>{"missing", "T", "4"}, {"missing", "T", "0"}, {"missing", "T", "x"},
         {"missing", "T", "1", "2"}, {"missing", "NONE", "1"}}) {
     SCOPED_TRACE(wrong.size() > 2 ? wrong[2] : "operands");
     EXPECT_EQ(Cardolog(dir.path, wrong).code, shell::kUsage);

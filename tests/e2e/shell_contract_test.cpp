@@ -24,6 +24,8 @@
 namespace {
 
 using e2e::ReadFile;
+using e2e::RunShellLine;
+using Shell = e2e::ShellRun;
 using e2e::WriteFile;
 
 constexpr const char* kStrace = "/usr/bin/strace";
@@ -41,26 +43,6 @@ void WriteTestSet(const std::string& dir, const std::string& fullName = "Topps 1
 void WriteEmptySet(const std::string& dir, int cards) {
   WriteFile(dir + "/P.SET", std::string(2 * static_cast<std::size_t>(cards + 1), '\0'));
   WriteFile(dir + "/P.INF", "Pipe\r\n1\r\n");
-}
-
-struct Shell {
-  std::string out, err;
-  int code = -1;
-};
-
-// A shell line run in dir ("$C" is the program), with stdin from `input`
-// unless the line says otherwise; bounded by timeout(1), so that a hang
-// fails instead of stalling the run.
-Shell Sh(const std::string& dir, const std::string& line, const std::string& input = "") {
-  WriteFile(dir + "/.stdin", input);
-  const std::string full = "cd '" + dir + "' && C='" CARDOLOG_BINARY "' && export C && env -u TERM timeout 60 sh -c '" +
-                           line + "' <.stdin >.stdout 2>.stderr";
-  Shell shell;
-  const int status = std::system(full.c_str());
-  shell.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  shell.out = ReadFile(dir + "/.stdout");
-  shell.err = ReadFile(dir + "/.stderr");
-  return shell;
 }
 
 // Record n of a counts vector raised by one.
@@ -94,7 +76,7 @@ TEST(ClosedStreams, NeverBecomeTheSetFile) {
     e2e::TempDir dir;
     WriteTestSet(dir.path);
     const std::string info = ReadFile(dir.path + "/T.INF");
-    const Shell s = Sh(dir.path, c.line, "7\n");
+    const Shell s = RunShellLine(dir.path, c.line, "7\n");
     EXPECT_EQ(s.code, c.code) << s.err;
     EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), c.after);
     EXPECT_EQ(ReadFile(dir.path + "/T.INF"), info);
@@ -106,7 +88,7 @@ TEST(ClosedStreams, NeverBecomeTheSetFile) {
 TEST(ShellAdd, OnlyWholeNumbersAreFiled) {
   e2e::TempDir dir;
   WriteTestSet(dir.path);
-  const Shell s = Sh(dir.path, "$C add T",
+  const Shell s = RunShellLine(dir.path, "$C add T",
                      "1 \n\t7\n\n  \n7,\n1O\nabc\n99999999999\n0\n$0\n+$7\n $A\t\n-0\nX\n1\n");
   EXPECT_EQ(s.code, 65) << s.err;
   EXPECT_EQ(s.out,
@@ -128,7 +110,7 @@ TEST(ShellAdd, OnlyWholeNumbersAreFiled) {
 TEST(ShellAdd, AnXAmongTheWordsIsRefusedAndTheRestFiled) {
   e2e::TempDir dir;
   WriteTestSet(dir.path);
-  const Shell s = Sh(dir.path, "$C add T 2 X 7");
+  const Shell s = RunShellLine(dir.path, "$C add T 2 X 7");
   EXPECT_EQ(s.code, 65) << s.err;
   EXPECT_EQ(s.out, "2         FILE into set #2\nX         refused: not a number\n7         FILE into set #1\n");
   EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), Raised(kTestCounts, {2, 7}));
@@ -180,7 +162,7 @@ TEST(ShellExitStatus, OneMeaningEach) {
       lock.emplace(dir.path + "/T.SET");
       ASSERT_TRUE(lock->held);
     }
-    const Shell s = Sh(dir.path, c.line);
+    const Shell s = RunShellLine(dir.path, c.line);
     EXPECT_EQ(s.code, c.code) << s.err;
     EXPECT_NE(s.err.find(c.err), std::string::npos) << s.err;
   }
@@ -193,7 +175,7 @@ TEST(ShellReaders, ASetTheUserMayNotWrite) {
   WriteTestSet(dir.path);
   const std::vector<std::string> readers = {"$C status T", "$C export T", "$C print inventory T"};
   std::vector<Shell> writable;
-  for (const std::string& line : readers) writable.push_back(Sh(dir.path, line));
+  for (const std::string& line : readers) writable.push_back(RunShellLine(dir.path, line));
   ASSERT_EQ(chmod((dir.path + "/T.SET").c_str(), 0444), 0);
   ASSERT_EQ(chmod((dir.path + "/T.INF").c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
@@ -201,11 +183,11 @@ TEST(ShellReaders, ASetTheUserMayNotWrite) {
   const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   for (std::size_t i = 0; i < readers.size(); ++i) {
     SCOPED_TRACE(readers[i]);
-    const Shell s = Sh(dir.path, as + readers[i]);
+    const Shell s = RunShellLine(dir.path, as + readers[i]);
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.out, writable[i].out);
   }
-  const Shell add = Sh(dir.path, as + "$C add T 1");
+  const Shell add = RunShellLine(dir.path, as + "$C add T 1");
   EXPECT_EQ(add.code, 5) << add.err;
   EXPECT_EQ(add.err, "cardolog: Runtime error 5 at open T.SET (Permission denied)\n");
   EXPECT_EQ(e2e::Counts(dir.path + "/T.SET"), kTestCounts);
@@ -258,7 +240,9 @@ TEST(ShellHelp, EachCommandAnswersForItself) {
       {"$C add T --help", "usage: cardolog add [--dry-run] SET [NUMBER...]\n\n"},
       {"$C add -h T 1 2", "usage: cardolog add [--dry-run] SET [NUMBER...]\n\n"},
       {"$C add --dry-run T --help", "usage: cardolog add [--dry-run] SET [NUMBER...]\n\n"},
-      {"$C missing T 1 --help", "usage: cardolog missing [--json] SET [K]\n\n"},
+      {"$C missing T 1 --help", "usage: cardolog missing [--json] [SET [K]]\n\n"},
+      {"$C import --help T list", "usage: cardolog import [--dry-run] [--json] SET FILE\n\n"},
+      {"$C match T --have list -h", "usage: cardolog match [--json] SET [FILE | --have FILE]\n\n"},
       {"$C create -h T 10 1 Name", "usage: cardolog create [--replace] NAME CARDS SETS FULLNAME\n\n"},
       {"$C print missing T -h", "usage: cardolog print inventory|missing SET\n\n"},
       {"$C export --help T", "usage: cardolog export SET\n\n"},
@@ -268,7 +252,7 @@ TEST(ShellHelp, EachCommandAnswersForItself) {
     e2e::TempDir dir;
     WriteTestSet(dir.path);
     HeldLock lock(dir.path + "/T.SET");  // an open of the set would be refused
-    const Shell s = Sh(dir.path, c.line);
+    const Shell s = RunShellLine(dir.path, c.line);
     EXPECT_EQ(s.code, 0) << s.err;
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out.rfind(c.usage, 0), 0u) << s.out;
@@ -282,16 +266,16 @@ TEST(ShellHelp, EachCommandAnswersForItself) {
 TEST(ShellSpelling, EverySpellingGivesTheSameBytes) {
   e2e::TempDir dir;
   WriteTestSet(dir.path);
-  const Shell print = Sh(dir.path, "$C print missing T");
-  const Shell exported = Sh(dir.path, "$C export T");
+  const Shell print = RunShellLine(dir.path, "$C print missing T");
+  const Shell exported = RunShellLine(dir.path, "$C export T");
   ASSERT_EQ(print.code, 0) << print.err;
   EXPECT_NE(print.out.find("(T.SET)"), std::string::npos) << print.out;
   EXPECT_EQ(exported.out.rfind("; CARDOLOG v2.01 Export for Set T.SET\r\n", 0), 0u) << exported.out;
   for (const std::string& set : std::vector<std::string>{"t.set", "./T.SET", "../" + dir.path.substr(dir.path.rfind('/') + 1) + "/T.SET",
                                 dir.path + "/T.SET", dir.path + "//T"}) {
     SCOPED_TRACE(set);
-    EXPECT_EQ(Sh(dir.path, "$C print missing " + set).out, print.out);
-    EXPECT_EQ(Sh(dir.path, "$C export " + set).out, exported.out);
+    EXPECT_EQ(RunShellLine(dir.path, "$C print missing " + set).out, print.out);
+    EXPECT_EQ(RunShellLine(dir.path, "$C export " + set).out, exported.out);
   }
 }
 

@@ -200,6 +200,32 @@ TEST(ShellPipes, AnEndlessLineIsRefusedInBoundedMemory) {
   EXPECT_EQ(verdicts[1], "7         FILE into set #1");
 }
 
+// A list that import or match read whole is refused once it is longer than
+// any list of cards can be, in bounded memory, the set as it was: /dev/zero
+// given by mistake no longer takes all the memory there is.
+TEST(ShellPipes, AnEndlessWholeListIsRefusedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+#endif
+  e2e::TempDir dir;
+  WriteTestSet(dir.path);
+  const std::string before = ReadFile(dir.path + "/T.SET");
+  for (const char* command : {"import T /dev/zero", "match T /dev/zero"}) {
+    SCOPED_TRACE(command);
+    const std::string line = "cd '" + dir.path + "' && timeout 120 bash -c 'ulimit -v 300000; \"" CARDOLOG_BINARY "\" " +
+                             command + " >.out 2>.err; echo $? >.status'";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_EQ(ReadFile(dir.path + "/.status"), "65\n") << ReadFile(dir.path + "/.err");
+    EXPECT_EQ(ReadFile(dir.path + "/.err"), "cardolog: cannot read /dev/zero (longer than any list of cards (64 MiB))\n");
+    EXPECT_EQ(ReadFile(dir.path + "/.out"), "");
+  }
+  EXPECT_EQ(ReadFile(dir.path + "/T.SET"), before);
+}
+
 // A list saved with a byte-order mark files its first number; the same
 // character further on is no part of a number, and shown escaped.
 TEST(ShellPipes, AByteOrderMarkBeforeTheListIsNoPartOfIt) {

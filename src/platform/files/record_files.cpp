@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/files/dos_errors.h"
