@@ -59,6 +59,9 @@ std::string Dirname(const std::string& path) {
 }
 std::string Basename(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// The files of counts that report nothing until synced: the set file and its spares.
+bool IsCountsFile(const std::string& path) { return path.ends_with(".SET") || path.ends_with(".SPR"); }
+
 // strace -y lines of one process: "call(FD</path>, ...) = RESULT" and
 // "rename("FROM", "TO") = 0"; a relative name is one in dir.
 Order ReadOrder(const std::string& tracePath, const std::string& dir) {
@@ -99,16 +102,18 @@ Order ReadOrder(const std::string& tracePath, const std::string& dir) {
       setWrittenSinceShown = false;
     } else if (call.find("write") != std::string::npos) {
       unsynced[path] = true;
-      if (path.ends_with(".SET")) setUnsynced = setWrittenSinceShown = true;
+      if (IsCountsFile(path)) setUnsynced = setWrittenSinceShown = true;
     } else if (call == "fdatasync" || call == "fsync") {
       unsynced[path] = false;
-      if (path.ends_with(".SET")) setUnsynced = false;
+      if (IsCountsFile(path)) setUnsynced = std::any_of(unsynced.begin(), unsynced.end(), [](const auto& entry) {
+        return entry.second && IsCountsFile(entry.first);
+      });
       if (path == directoryOwed) directoryOwed.clear();
     }
   }
   settleDirectory("the end of the program");
   for (const auto& [path, dirty] : unsynced)
-    if (dirty && path.ends_with(".SET")) order.breaches.push_back("never synced: " + path);
+    if (dirty && IsCountsFile(path)) order.breaches.push_back("never synced: " + path);
   // Both in one operation: the info file first, so that a set file never
   // stands without the info file that goes with it.
   const auto position = [&](std::string_view suffix) {
@@ -345,6 +350,27 @@ const Operation kOperations[] = {
      [](const Room& room) { FromTheShell(room, {"add", "CARDS"}, {"1\n2\n3\n", "4\n5\n"}, "CARDS.SET"); },
      {},
      true},
+    // A copy out of the trade box, a card taken back, a list of counts set.
+    {"ShellGive", 10,
+     [](const Room& room) {
+       e2e::WriteFile(room.dir.path + "/CARDS.SPR", std::string(2 * 11, '\1'));
+       FromTheShell(room, {"give", "CARDS", "1", "2-3"}, {}, "CARDS.SET");
+     },
+     {},
+     false},
+    {"ShellRemove", 10,
+     [](const Room& room) {
+       e2e::WriteSet(room.dir.path, 10, 2, 1);
+       FromTheShell(room, {"remove", "CARDS", "1", "2-3"}, {}, "CARDS.SET");
+     },
+     {},
+     false},
+    {"ShellImport", 10,
+     [](const Room& room) {
+       e2e::WriteFile(room.dir.path + "/list", "1 2\n2,1\n3 x 2\n");
+       FromTheShell(room, {"import", "CARDS", "list"}, {}, "CARDS.SET");
+     },
+     {"CARDS.SET"}},
     // More verdicts than one buffer of standard output holds, with no wait.
     {"ShellAddALongList", 8000,
      [](const Room& room) { FromTheShell(room, {"add", "CARDS"}, {NumberLines(1, 8000)}, "CARDS.SET"); },
