@@ -78,12 +78,12 @@ bool RunAddCards(Run& run) {
 double BareReadWrite(const std::vector<int32_t>& numbers) {
   const auto start = bench::Clock::now();
   for (const int32_t n : numbers) {
-    dosfile::Seek(SetFile, n);
-    const int16_t value = dosfile::ReadRecord(SetFile);
-    dosfile::Seek(SetFile, n);
-    dosfile::WriteRecord(SetFile, value);
+    dosfile::Seek(OpenSet.SetFile, n);
+    const int16_t value = dosfile::ReadRecord(OpenSet.SetFile);
+    dosfile::Seek(OpenSet.SetFile, n);
+    dosfile::WriteRecord(OpenSet.SetFile, value);
   }
-  dosfile::Flush(SetFile);
+  dosfile::Flush(OpenSet.SetFile);
   return bench::SecondsSince(start);
 }
 
@@ -94,12 +94,12 @@ double FiledIo(const std::vector<int32_t>& numbers, int sets) {
   std::vector<int> seen(kCards + 1, 0);
   const auto start = bench::Clock::now();
   for (const int32_t n : numbers) {
-    dosfile::Seek(SetFile, n);
-    const int16_t value = dosfile::ReadRecord(SetFile);
+    dosfile::Seek(OpenSet.SetFile, n);
+    const int16_t value = dosfile::ReadRecord(OpenSet.SetFile);
     if (seen[n]++ < sets) {
-      dosfile::Seek(SetFile, n);
-      dosfile::WriteRecord(SetFile, value);
-      dosfile::Flush(SetFile);
+      dosfile::Seek(OpenSet.SetFile, n);
+      dosfile::WriteRecord(OpenSet.SetFile, value);
+      dosfile::Flush(OpenSet.SetFile);
     }
   }
   return bench::SecondsSince(start);
@@ -124,7 +124,7 @@ bool AddCardsBench() {
     run.scriptKb = bench::CurrentRssKb() - before;
     if (!RunAddCards(run)) return false;
     run.bareSeconds = BareReadWrite(numbers);
-    run.filedIoSeconds = FiledIo(numbers, SetsToComplete);
+    run.filedIoSeconds = FiledIo(numbers, OpenSet.SetsToComplete);
     CloseSetFile();
     runs.push_back(run);
   }

@@ -20,7 +20,7 @@ void OpenFreshSet(int cards, int sets) {
   WriteBytes("NAME.INF", "name\r\n" + std::to_string(sets) + "\r\n");
   services::StartScreenless();
   ResetSystemState();
-  SetFileName = "NAME.SET";
+  OpenSet.SetFileName = "NAME.SET";
   LoadSet();
 }
 

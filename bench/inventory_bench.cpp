@@ -53,7 +53,7 @@ bool PrintReport(const std::string& destination, Run& run) {
   std::filesystem::remove(destination);  // the printer appends
   services::StartScreenless();
   ResetSystemState();
-  SetFileName = "NAME.SET";
+  OpenSet.SetFileName = "NAME.SET";
   LoadSet();
   printer::Open(destination);
   screenless::TypeEach({keyboard::Plain(13)});
@@ -86,9 +86,9 @@ double ReadOncePerPageAndWrite(const std::string& report, const std::string& des
   std::filesystem::remove(destination);
   const auto start = bench::Clock::now();
   const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  std::vector<int16_t> counts(static_cast<std::size_t>(TotalCards));
+  std::vector<int16_t> counts(static_cast<std::size_t>(OpenSet.TotalCards));
   for (const std::string_view page : pages) {
-    dosfile::ReadRecords(SetFile, 1, counts);
+    dosfile::ReadRecords(OpenSet.SetFile, 1, counts);
     sum += counts[counts.size() / 2];
     for (std::size_t at = 0; at < page.size(); at += 65536) {
       const std::size_t n = std::min<std::size_t>(65536, page.size() - at);
@@ -103,9 +103,9 @@ double ReadOncePerPageAndWrite(const std::string& report, const std::string& des
 double RecordByRecord(long& sum) {
   const auto start = bench::Clock::now();
   for (int set = 1; set <= kSets; ++set)
-    for (int32_t card = 1; card <= TotalCards; ++card) {
-      dosfile::Seek(SetFile, card);
-      sum += dosfile::ReadRecord(SetFile);
+    for (int32_t card = 1; card <= OpenSet.TotalCards; ++card) {
+      dosfile::Seek(OpenSet.SetFile, card);
+      sum += dosfile::ReadRecord(OpenSet.SetFile);
     }
   return bench::SecondsSince(start);
 }

@@ -27,7 +27,7 @@ Filing FileOrJudge(Run& run, int32_t card) {
   if (!run.dryRun) return FileCardNumber(card);
   ReadCardCount(card);
   int& filed = run.filedSoFar[card];
-  const Filing filing = FilingFor(CardCount + filed);
+  const Filing filing = FilingFor(OpenSet.CardCount + filed);
   if (filing.verdict == Filing::Verdict::File) ++filed;
   return filing;
 }

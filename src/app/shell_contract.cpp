@@ -97,17 +97,17 @@ std::string OwnName(const std::string& path) {
 
 bool OpenTheSet(std::string_view set, Access access) {
   // The entry's own spelling, as the file selector lists it.
-  SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
+  OpenSet.SetFileName = dosfile::FindOnDisk(SetFileNameFor(set)).path;
   if (access == Access::Write) ChangesTheSet();
   if (access == Access::Read) {
     OpenSetToRead();
   } else if (!OpenSetQuietly()) {
     std::fprintf(stderr, "cardolog: %s is open in another CARDOLOG; close it there first\n",
-                 printable::Escaped(SetFileName).c_str());
+                 printable::Escaped(OpenSet.SetFileName).c_str());
     return false;
   }
   // The screens open a set of the current directory by its entry's name.
-  SetFileName = OwnName(SetFilePath);
+  OpenSet.SetFileName = OwnName(OpenSet.SetFilePath);
   return true;
 }
 

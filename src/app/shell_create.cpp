@@ -87,8 +87,8 @@ int Create(const std::vector<std::string>& given) {
     }
     if (!replace) return Exists(existing.path);
   }
-  SetFileName = name;
-  FullName = *fullName;
+  OpenSet.SetFileName = name;
+  OpenSet.FullName = *fullName;
   // Another creation of the same name may have come first meanwhile.
   if (!WriteSetFiles(static_cast<int16_t>(cards), cardsWord, *sets, !replace))
     return Exists(dosfile::FindOnDisk(name + ".SET").path);

@@ -23,7 +23,7 @@ std::vector<SetReading> ReadEverySet(const std::function<void()>& read,
     SetReading reading;
     reading.file = file;
     try {
-      SetFileName = file;
+      OpenSet.SetFileName = file;
       OpenSetToRead();
       read();
       CloseSetFile();

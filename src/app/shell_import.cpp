@@ -77,7 +77,7 @@ int Import(const std::vector<std::string>& given) {
     return kRefused;
   }
   std::vector<int16_t> records(static_cast<std::size_t>(cards) + 1, 0);
-  if (TotalCards >= 0) ReadCardCounts(0, records);
+  if (OpenSet.TotalCards >= 0) ReadCardCounts(0, records);
   std::vector<Change> changes;
   for (const CountOfCard& entry : list.counts) {
     int16_t& record = records[static_cast<std::size_t>(entry.card)];

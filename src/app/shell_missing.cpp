@@ -51,9 +51,9 @@ int MissingOfDirectory(bool json) {
   if (json) Out("[");
   const std::vector<SetReading> readings = ReadEverySet(
       [&] {
-        const std::vector<std::vector<CardRange>> missing = MissingRanges(1, SetsToComplete);
+        const std::vector<std::vector<CardRange>> missing = MissingRanges(1, OpenSet.SetsToComplete);
         part(json ? WantsObject(1, missing)
-                  : printable::Escaped(SetFileName) + "  " + Utf8Text(FullName) + "\n" + WantLines(1, missing));
+                  : printable::Escaped(OpenSet.SetFileName) + "  " + Utf8Text(OpenSet.FullName) + "\n" + WantLines(1, missing));
       },
       [&](const SetReading& reading) {
         part(json ? "{\"file\": " + json::NameString(reading.file) + ", \"error\": " +
@@ -75,10 +75,10 @@ int Missing(const std::vector<std::string>& given) {
     if (ParseError != 0 || set < 1) return Usage("missing takes a set's number, 1 or more: " + operands[1]);
   }
   OpenTheSet(operands[0], Access::Read);
-  if (set > 0 && set > SetsToComplete)
+  if (set > 0 && set > OpenSet.SetsToComplete)
     return Usage("the set makes " + std::to_string(SetsOfSet()) + " sets, not " +
                  std::to_string(set));
-  const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : SetsToComplete;
+  const int32_t first = set > 0 ? set : 1, last = set > 0 ? set : OpenSet.SetsToComplete;
   // Each set's line goes out as it is made: the lists of all sets of a large
   // set are never held at once.
   if (json) {

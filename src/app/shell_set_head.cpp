@@ -8,12 +8,12 @@
 
 namespace shell {
 
-int32_t CardsOfSet() { return std::max<int32_t>(TotalCards, 0); }
+int32_t CardsOfSet() { return std::max<int32_t>(OpenSet.TotalCards, 0); }
 
-int32_t SetsOfSet() { return std::max<int32_t>(SetsToComplete, 0); }
+int32_t SetsOfSet() { return std::max<int32_t>(OpenSet.SetsToComplete, 0); }
 
 std::string JsonSetHead() {
-  return "{\"file\": " + json::NameString(SetFileName) + ", \"name\": " + json::TextString(FullName) +
+  return "{\"file\": " + json::NameString(OpenSet.SetFileName) + ", \"name\": " + json::TextString(OpenSet.FullName) +
          ", \"cards\": " + std::to_string(CardsOfSet()) + ", \"sets\": " + std::to_string(SetsOfSet());
 }
 

@@ -33,10 +33,10 @@ int Status(const std::vector<std::string>& given) {
   // The holding rule of the inventory report: every set holds what the last one does.
   const long everySet = held.empty() ? 0 : held.back();
   std::string out;
-  out += "set name:  " + Utf8Text(FullName) + "\n";
-  out += "set file:  " + printable::Escaped(SetFilePath) + "\n";
+  out += "set name:  " + Utf8Text(OpenSet.FullName) + "\n";
+  out += "set file:  " + printable::Escaped(OpenSet.SetFilePath) + "\n";
   out += "cards:     " + std::to_string(cards) + "\n";
-  out += "sets:      " + Utf8Text(SetsToCompleteText) + "\n";
+  out += "sets:      " + Utf8Text(OpenSet.SetsToCompleteText) + "\n";
   const std::vector<CardCopies> spares = OpenSetSpares();
   out += "spares:    " + std::to_string(SpareCopies(spares)) + " copies of " + std::to_string(spares.size()) + " cards\n";
   out += "\n";

@@ -100,7 +100,7 @@ int StatusOfDirectory(bool json) {
   const std::vector<SetReading> readings = ReadEverySet([&] {
     SetLine line;
     line.held = HeldPerSet();
-    line.name = Utf8Text(FullName);
+    line.name = Utf8Text(OpenSet.FullName);
     line.cards = CardsOfSet();
     line.sets = SetsOfSet();
     if (json) line.json = StatusObject(line.held);

@@ -31,16 +31,16 @@ void WriteHeader() {
   console::WriteLine();
   console::Write("Playing with set:  ");
   console::SetTextColour(12);
-  console::WriteGlyphs(file_name_text::Shown(SetFileName));  // a file name's bytes are shown, never obeyed
+  console::WriteGlyphs(file_name_text::Shown(OpenSet.SetFileName));  // a file name's bytes are shown, never obeyed
   console::WriteLine();
   console::SetTextColour(14);
   console::Write("Total cards:  ");
   console::SetTextColour(12);
-  console::WriteLine(Decimal(TotalCards));
+  console::WriteLine(Decimal(OpenSet.TotalCards));
   console::SetTextColour(14);
   console::Write("Making ");
   console::SetTextColour(12);
-  console::WriteGlyphs(SetsToCompleteText);
+  console::WriteGlyphs(OpenSet.SetsToCompleteText);
   console::SetTextColour(14);
   console::WriteLine(" sets.");
   console::WriteLine();

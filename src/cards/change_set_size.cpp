@@ -53,7 +53,7 @@ void ChangeSetSize() {
   }
   // Record 0 belongs to no card and is written as 0.
   std::vector<int16_t> records(static_cast<std::size_t>(cards) + 1, 0);
-  const int32_t kept = std::min(cards, TotalCards);
+  const int32_t kept = std::min(cards, OpenSet.TotalCards);
   if (kept >= 1) ReadCardCounts(1, std::span<int16_t>(records).subspan(1, static_cast<std::size_t>(kept)));
   RewriteSetFile(records, [cards] {
     ClearWindow();

@@ -38,16 +38,16 @@ void Finish(std::string_view message) {
 void RewriteInfoFile(int16_t sets) {
   // The rename below would replace a read-only file as well: refuse it as a
   // read-only set file is refused, before anything is written.
-  dosfile::CheckWritable(InfoFilePath, "open");
+  dosfile::CheckWritable(OpenSet.InfoFilePath, "open");
   dosfile::TextFile info;
-  dosfile::OpenRead(info, InfoFilePath);
+  dosfile::OpenRead(info, OpenSet.InfoFilePath);
   const std::string firstLine = dosfile::ReadLine(info, kWholeLine);
   dosfile::Close(info);
   dosfile::Replacement replacement;
-  dosfile::PrepareReplacement(replacement, InfoFilePath, true);
+  dosfile::PrepareReplacement(replacement, OpenSet.InfoFilePath, true);
   dosfile::TextFile fresh;
   dosfile::CreateText(fresh, replacement.temp);
-  fresh.name = InfoFilePath;  // a failure names the user's file, not the hidden one
+  fresh.name = OpenSet.InfoFilePath;  // a failure names the user's file, not the hidden one
   dosfile::WriteLine(fresh, firstLine);
   dosfile::WriteLine(fresh, Decimal(sets));
   dosfile::Close(fresh);
@@ -63,7 +63,7 @@ void ChangeSetsToComplete() {
   console::SetTextColour(15);
   console::SetBackground(1);
   console::WriteLine();
-  console::WriteLine(" Now making " + SetsToCompleteText + " sets.");
+  console::WriteLine(" Now making " + OpenSet.SetsToCompleteText + " sets.");
   console::WriteLine();
   console::Write(" New number of sets (1-99) : ");
   const std::optional<std::string> typed = console::ReadLineOrEscape();
@@ -77,7 +77,7 @@ void ChangeSetsToComplete() {
     return;
   }
   RewriteInfoFile(static_cast<int16_t>(sets));
-  SetsToComplete = static_cast<int16_t>(sets);
-  SetsToCompleteText = Decimal(sets);
-  Finish("Now making " + SetsToCompleteText + " sets.");
+  OpenSet.SetsToComplete = static_cast<int16_t>(sets);
+  OpenSet.SetsToCompleteText = Decimal(sets);
+  Finish("Now making " + OpenSet.SetsToCompleteText + " sets.");
 }

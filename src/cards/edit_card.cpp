@@ -63,7 +63,7 @@ void EditCard() {
     return;
   }
   const int32_t n = *typed;
-  if (n > TotalCards || n > INT16_MAX) {
+  if (n > OpenSet.TotalCards || n > INT16_MAX) {
     RefuseCardNumber("Card Number Too Large!");
     return;
   }
@@ -77,8 +77,8 @@ void EditCard() {
   ReadCardCount(n);
   MenuDone = false;
   const int chosen = ChooseChange();
-  if (chosen == kRaise && CardCount <= SetsToComplete) ++CardCount;
-  if (chosen == kLower && CardCount > 0) --CardCount;
+  if (chosen == kRaise && OpenSet.CardCount <= OpenSet.SetsToComplete) ++OpenSet.CardCount;
+  if (chosen == kLower && OpenSet.CardCount > 0) --OpenSet.CardCount;
   CloseWindow();
   CloseWindow();
   Menu.Chosen = SavedMainChoice;
@@ -91,7 +91,7 @@ void EditCard() {
 
 void ShowCardCount() {
   OpenWindow(12, 5, 5, 25, MakeAttr(12, 3), kDoubleRulesFrame, kShadowRight, kGrowFromCentre);
-  WriteAt("# of cards : " + Decimal(CardCount), 2, 2);
+  WriteAt("# of cards : " + Decimal(OpenSet.CardCount), 2, 2);
   KeyPrompt("Press a key.", 4);
   CloseWindow();
 }

@@ -93,8 +93,8 @@ void RangeChange() {
   console::Write("Enter the high number : ");
   const std::optional<int16_t> high = ReadCardNumber();
   // An empty range (low above high) touches no record and is left alone.
-  if (!low || !high || (*low <= *high && (*low < 0 || *high > TotalCards))) {
-    Refuse("Card numbers run from 0 to " + Decimal(TotalCards) + ".");
+  if (!low || !high || (*low <= *high && (*low < 0 || *high > OpenSet.TotalCards))) {
+    Refuse("Card numbers run from 0 to " + Decimal(OpenSet.TotalCards) + ".");
     return;
   }
 
@@ -137,7 +137,7 @@ void RangeChange() {
       change = key == 'Y';
       console::WriteLine(change ? "Yes." : "No.");
     }
-    if (change) CardCount = Changed(CardCount, *amount, *increase);
+    if (change) OpenSet.CardCount = Changed(OpenSet.CardCount, *amount, *increase);
     WriteCardCount(i);
   }
   FlushSetFile();

@@ -7,7 +7,7 @@
 #include "setfiles/spares.h"
 
 Taking TakingFor(const CardHolding& holding, bool sparesOnly) {
-  const int sets = std::max<int>(SetsToComplete, 0);
+  const int sets = std::max<int>(OpenSet.SetsToComplete, 0);
   Taking taking;
   if (holding.discards > 0)
     taking.from = Taking::From::Discards;
@@ -37,7 +37,7 @@ CardHolding After(CardHolding holding, const Taking& taking) {
 
 CardHolding HoldingOf(int32_t n) {
   ReadCardCount(n);
-  return {CardCount, DiscardsOf(n)};
+  return {OpenSet.CardCount, DiscardsOf(n)};
 }
 
 Taking TakeCardNumber(int32_t n, bool sparesOnly) {
@@ -46,7 +46,7 @@ Taking TakeCardNumber(int32_t n, bool sparesOnly) {
   const CardHolding after = After(holding, taking);
   if (after.discards != holding.discards) TakeDiscard(n);
   if (after.count != holding.count) {
-    CardCount = after.count;
+    OpenSet.CardCount = after.count;
     WriteCardCount(n);
   }
   return taking;

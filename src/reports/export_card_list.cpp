@@ -31,17 +31,17 @@ std::string CardColumn(int32_t card) {
 
 void WriteCardList(const std::function<void(std::string_view)>& line,
                    const std::function<void(int32_t)>& progress) {
-  line(std::string("; CARDOLOG v") + kVersion + " Export for Set " + SetFileName);
+  line(std::string("; CARDOLOG v") + kVersion + " Export for Set " + OpenSet.SetFileName);
   line(";");
   line(";Card    ");
   line("");
   std::string marks = ";----    ";
-  for (int set = 1; set <= SetsToComplete; ++set) marks += "-  ";
+  for (int set = 1; set <= OpenSet.SetsToComplete; ++set) marks += "-  ";
   line(marks);
   // A card with count c is in sets 1 to c: its cells are the last
   // 3 x SetsToComplete bytes of c marks followed by blanks, cut from one
   // string of every mark then every blank, so a line is two appends.
-  const int sets = std::max<int>(SetsToComplete, 0);
+  const int sets = std::max<int>(OpenSet.SetsToComplete, 0);
   std::string cells;
   for (int set = 1; set <= sets; ++set) cells += "X  ";
   cells.append(3 * static_cast<std::size_t>(sets), ' ');
@@ -49,8 +49,8 @@ void WriteCardList(const std::function<void(std::string_view)>& line,
   ForEachCardCount([&](int32_t card, int16_t count) {
     interruptible::Step();
     progress(card);
-    CardCount = count;
-    const int held = std::clamp<int>(CardCount, 0, sets);
+    OpenSet.CardCount = count;
+    const int held = std::clamp<int>(OpenSet.CardCount, 0, sets);
     text = CardColumn(card);
     text.append(cells, 3 * static_cast<std::size_t>(sets - held), 3 * static_cast<std::size_t>(sets));
     line(text);
@@ -65,8 +65,8 @@ void ExportCardList() {
   KeyPrompt("Press a key when ready.", 4);
   ClearWindow();
   WriteAt("Processing #", 8, 6);
-  const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(SetFilePath), "TXT");
-  const std::string exportName = existing.exists ? existing.path : BaseNameOf(SetFilePath) + ".TXT";
+  const dosfile::NameOnDisk existing = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "TXT");
+  const std::string exportName = existing.exists ? existing.path : BaseNameOf(OpenSet.SetFilePath) + ".TXT";
   dosfile::Replacement replacement;
   dosfile::PrepareReplacement(replacement, exportName, true);
   dosfile::TextFile file;

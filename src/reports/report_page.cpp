@@ -51,10 +51,10 @@ void PrintReportPage(ReportKind kind, int32_t set) {
   PrintLine(std::string("CARDOLOG v") + kVersion);
   PrintLine(kind == ReportKind::Inventory ? "Report : Listing of all cards in set(s)."
                                           : "Report : Listing of all cards missing in all sets.");
-  PrintLine("Set Name:  " + FullName + " (" + SetFileName + ")");
-  PrintLine("Makes " + SetsToCompleteText + " sets.");
+  PrintLine("Set Name:  " + OpenSet.FullName + " (" + OpenSet.SetFileName + ")");
+  PrintLine("Makes " + OpenSet.SetsToCompleteText + " sets.");
   PrintLine("");
-  PrintLine("Report for set #" + Decimal(set) + " of " + SetsToCompleteText);
+  PrintLine("Report for set #" + Decimal(set) + " of " + OpenSet.SetsToCompleteText);
   PrintLine("");
   int entries = 0;
   // The grid goes out in pieces of the printer's own size, built here in a
@@ -69,7 +69,7 @@ void PrintReportPage(ReportKind kind, int32_t set) {
   // The page's counts come in one read and go with the page.
   ForEachCardCount([&](int32_t card, int16_t count) {
     if (card % kCardsPerStep == 0) interruptible::Step();
-    CardCount = count;
+    OpenSet.CardCount = count;
     if (entries == kEntriesPerLine) {
       *out++ = '\r';
       *out++ = '\n';
@@ -86,7 +86,7 @@ void PrintReportPage(ReportKind kind, int32_t set) {
 }
 
 void PrintReportPages(ReportKind kind) {
-  for (int32_t set = 1; set <= SetsToComplete; ++set) {
+  for (int32_t set = 1; set <= OpenSet.SetsToComplete; ++set) {
     console::WriteLine("  Printing for Set #" + Decimal(set));
     PrintReportPage(kind, set);
   }

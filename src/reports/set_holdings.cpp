@@ -11,7 +11,7 @@
 
 namespace {
 
-int32_t Sets() { return std::max<int32_t>(SetsToComplete, 0); }
+int32_t Sets() { return std::max<int32_t>(OpenSet.SetsToComplete, 0); }
 
 }  // namespace
 

@@ -37,11 +37,11 @@ void OpenStartScreen() {
 // is chosen, the open set keeps its own name.
 Next OnePass() {
   OpenStartScreen();
-  const std::string openSetsName = SetFileName;
-  SetFileName = kSetFilesTemplate;
+  const std::string openSetsName = OpenSet.SetFileName;
+  OpenSet.SetFileName = kSetFilesTemplate;
   console::SetTextColour(15);
   console::SetBackground(1);
-  SelectFile(SetFileName, kSetFileAttributes, SelectStatus);
+  SelectFile(OpenSet.SetFileName, kSetFileAttributes, SelectStatus);
   switch (SelectStatus) {
     case kNameTaken:
       LoadSet();
@@ -52,7 +52,7 @@ Next OnePass() {
       CloseWindow();
       // From the main menu a "no" goes back to it, with the set that was open.
       if (CreationCancelled && MainMenuRunning) {
-        SetFileName = openSetsName;
+        OpenSet.SetFileName = openSetsName;
         return {false, SetChoice::BackToTheMenu};
       }
       return kAnotherPass;
@@ -61,12 +61,12 @@ Next OnePass() {
       console::SetTextColour(12);
       console::WriteLine("Bad template error.  Please report to author!");
       CloseWindow();
-      SetFileName = openSetsName;
+      OpenSet.SetFileName = openSetsName;
       return {};
     case kLeftWithF2:
       if (MainMenuRunning) {
         CloseWindow();
-        SetFileName = openSetsName;
+        OpenSet.SetFileName = openSetsName;
         return {false, SetChoice::BackToTheMenu};
       }
       CreateSet();
@@ -82,7 +82,7 @@ Next OnePass() {
       // so that it does not act on the menu that follows.
       if (keyboard::ReadKeyOrClick() == 0) keyboard::ReadKey();
       CloseWindow();
-      SetFileName = openSetsName;
+      OpenSet.SetFileName = openSetsName;
       return {};
   }
 }

@@ -144,7 +144,7 @@ bool IsUsableNumberOfSets(std::string_view typed) {
 // The set open here holds its own lock, which is no other program's: it is
 // closed before the new set is written.
 bool SetOpenElsewhere(const std::string& path) {
-  if (IsSetOpen() && path == SetFilePath) return false;
+  if (IsSetOpen() && path == OpenSet.SetFilePath) return false;
   dosfile::RecordFile probe;
   if (!dosfile::OpenLocked(probe, path)) return true;
   dosfile::Close(probe);
@@ -153,7 +153,7 @@ bool SetOpenElsewhere(const std::string& path) {
 
 bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::string& setsText, bool exclusive) {
   CloseSetFile();
-  const dosfile::NameOnDisk oldSet = dosfile::FindOnDisk(SetFileName + ".SET");
+  const dosfile::NameOnDisk oldSet = dosfile::FindOnDisk(OpenSet.SetFileName + ".SET");
   const std::string setPath = oldSet.path;
   const dosfile::NameOnDisk oldInfo = dosfile::FindCompanion(BaseNameOf(setPath), "INF");
   // The set being replaced stays locked until the new one is in its place:
@@ -161,26 +161,26 @@ bool WriteSetFiles(int16_t cards, const std::string& typedCards, const std::stri
   // in between and go on writing to it after the rename.
   dosfile::RecordFile old;
   if (oldSet.exists && !dosfile::OpenLocked(old, setPath))
-    dosfile::Fail(dosfile::kSharingViolation, "create", SetFileName + ".SET");
+    dosfile::Fail(dosfile::kSharingViolation, "create", OpenSet.SetFileName + ".SET");
   dosfile::Replacement setFile, infoFile;
   dosfile::PrepareReplacement(setFile, setPath, true);
   dosfile::PrepareReplacement(infoFile, oldInfo.exists ? oldInfo.path : BaseNameOf(setPath) + ".INF", true);
 
-  dosfile::Create(SetFile, setFile.temp);
-  SetFile.name = SetFileName + ".SET";  // a failure names the user's file, not the hidden one
+  dosfile::Create(OpenSet.SetFile, setFile.temp);
+  OpenSet.SetFile.name = OpenSet.SetFileName + ".SET";  // a failure names the user's file, not the hidden one
   console::Write("Card file created ok.  ");
-  CardCount = 0;
+  OpenSet.CardCount = 0;
   // Every card at 0, in one write. Record 0 belongs to no card; it is
   // written as 0 so that no byte of the file is left undefined.
   const std::vector<int16_t> records(cards >= 1 ? static_cast<std::size_t>(cards) + 1 : 0, 0);
-  dosfile::WriteRecordsAt(SetFile, 0, records);
+  dosfile::WriteRecordsAt(OpenSet.SetFile, 0, records);
   console::WriteLine(typedCards + " records written.");
-  dosfile::Close(SetFile);
+  dosfile::Close(OpenSet.SetFile);
 
   dosfile::TextFile info;
   dosfile::CreateText(info, infoFile.temp);
-  info.name = SetFileName + ".INF";
-  dosfile::WriteLine(info, FullName);
+  info.name = OpenSet.SetFileName + ".INF";
+  dosfile::WriteLine(info, OpenSet.FullName);
   dosfile::WriteLine(info, setsText);
   dosfile::Close(info);
 
@@ -212,14 +212,14 @@ void CreateSet() {
   console::WriteLine();
   console::SetTextColour(11);
 
-  SetFileName = AskSetName();
+  OpenSet.SetFileName = AskSetName();
   console::WriteLine();
   std::string typedCards;
   const int16_t cards = AskNumberOfCards(typedCards);
   console::WriteLine("Enter the full name of the set.");
   console::WriteLine("Ex:  Donruss 1986");
   console::WriteLine();
-  FullName = Cut(Ask(""), kMaxSetText);
+  OpenSet.FullName = Cut(Ask(""), kMaxSetText);
   console::WriteLine();
   const std::string setsText = AskNumberOfSets();
   console::WriteLine("Thanks... I'll be right back.");

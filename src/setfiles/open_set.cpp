@@ -9,16 +9,7 @@
 #include "setfiles/error_window.h"
 #include "setfiles/spares.h"
 
-dosfile::RecordFile SetFile;
-std::string SetFileName;
-std::string BaseName;
-std::string SetFilePath;
-std::string InfoFilePath;
-std::string FullName;
-int32_t TotalCards = 0;
-int16_t SetsToComplete = 0;
-std::string SetsToCompleteText;
-int16_t CardCount = 0;
+OpenSetRec OpenSet;
 
 // The base is the name before its extension. DOS names have one dot, where
 // the first and the last dot are the same; on Linux a name such as
@@ -34,7 +25,7 @@ int16_t SetsToCompleteOf(std::string_view line) {
   return static_cast<int16_t>(ParseNumber(line.substr(0, std::min(line.size(), kMaxSetsText))));
 }
 
-bool IsSetOpen() { return dosfile::IsOpen(SetFile); }
+bool IsSetOpen() { return dosfile::IsOpen(OpenSet.SetFile); }
 
 namespace {
 
@@ -43,16 +34,16 @@ void ReadOpenSet() {
   // A file larger than any set (a 1 GiB file named X.SET) is read as its
   // first kMaxSetRecords records by every way in alike, so that no report
   // or export runs on without bound.
-  TotalCards = std::min(dosfile::SizeInRecords(SetFile), kMaxSetRecords) - 1;
-  BaseName = BaseNameOf(SetFileName);
-  const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
+  OpenSet.TotalCards = std::min(dosfile::SizeInRecords(OpenSet.SetFile), kMaxSetRecords) - 1;
+  OpenSet.BaseName = BaseNameOf(OpenSet.SetFileName);
+  const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
   // A missing info file is reported under the name the set's own spelling gives it.
-  InfoFilePath = infoFile.exists ? infoFile.path : BaseName + ".INF";
+  OpenSet.InfoFilePath = infoFile.exists ? infoFile.path : OpenSet.BaseName + ".INF";
   dosfile::TextFile info;
-  dosfile::OpenRead(info, InfoFilePath);
-  FullName = dosfile::ReadLine(info, kMaxSetText);
-  SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
-  SetsToComplete = SetsToCompleteOf(SetsToCompleteText);
+  dosfile::OpenRead(info, OpenSet.InfoFilePath);
+  OpenSet.FullName = dosfile::ReadLine(info, kMaxSetText);
+  OpenSet.SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
+  OpenSet.SetsToComplete = SetsToCompleteOf(OpenSet.SetsToCompleteText);
   dosfile::Close(info);
 }
 
@@ -72,15 +63,15 @@ template <typename Open>
 bool OpenWhole(Open open) {
   for (int attempt = 1;; ++attempt) {
     CloseSetFile();
-    SetFilePath = dosfile::FindOnDisk(SetFileName).path;
-    if (dosfile::ReplacementUnderWay(SetFilePath) || dosfile::CompanionPending(SetFilePath)) {
-      const dosfile::NameOnDisk info = dosfile::FindCompanion(BaseNameOf(SetFilePath), "INF");
-      dosfile::RecoverCutShortReplacement(SetFilePath, info.exists ? info.path : BaseNameOf(SetFilePath) + ".INF");
+    OpenSet.SetFilePath = dosfile::FindOnDisk(OpenSet.SetFileName).path;
+    if (dosfile::ReplacementUnderWay(OpenSet.SetFilePath) || dosfile::CompanionPending(OpenSet.SetFilePath)) {
+      const dosfile::NameOnDisk info = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
+      dosfile::RecoverCutShortReplacement(OpenSet.SetFilePath, info.exists ? info.path : BaseNameOf(OpenSet.SetFilePath) + ".INF");
     }
     if (!open()) return false;
     ReadOpenSet();
     if (attempt == kReadAttempts ||
-        (dosfile::StillNamedAsOpened(SetFile) && !dosfile::ReplacementUnderWay(SetFilePath)))
+        (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(OpenSet.SetFilePath)))
       return true;
   }
 }
@@ -88,12 +79,12 @@ bool OpenWhole(Open open) {
 }  // namespace
 
 bool OpenSetQuietly() {
-  return OpenWhole([] { return dosfile::OpenLocked(SetFile, SetFileName); });
+  return OpenWhole([] { return dosfile::OpenLocked(OpenSet.SetFile, OpenSet.SetFileName); });
 }
 
 void OpenSetToRead() {
   OpenWhole([] {
-    dosfile::OpenForReading(SetFile, SetFileName);
+    dosfile::OpenForReading(OpenSet.SetFile, OpenSet.SetFileName);
     return true;
   });
 }
@@ -106,39 +97,39 @@ bool LoadSet() {
 
 void LoadSetFrom(dosfile::RecordFile& newFile) {
   CloseSetFile();
-  SetFile = std::exchange(newFile, dosfile::RecordFile{});
-  SetFile.name = SetFileName;
+  OpenSet.SetFile = std::exchange(newFile, dosfile::RecordFile{});
+  OpenSet.SetFile.name = OpenSet.SetFileName;
   ReadOpenSet();
 }
 
-void ReadCardCount(int32_t n) { CardCount = dosfile::ReadRecordAt(SetFile, n); }
+void ReadCardCount(int32_t n) { OpenSet.CardCount = dosfile::ReadRecordAt(OpenSet.SetFile, n); }
 
-void ReadCardCounts(int32_t first, std::span<int16_t> counts) { dosfile::ReadRecords(SetFile, first, counts); }
+void ReadCardCounts(int32_t first, std::span<int16_t> counts) { dosfile::ReadRecords(OpenSet.SetFile, first, counts); }
 
-void WriteCardCount(int32_t n) { dosfile::WriteRecordAt(SetFile, n, CardCount); }
+void WriteCardCount(int32_t n) { dosfile::WriteRecordAt(OpenSet.SetFile, n, OpenSet.CardCount); }
 
 void FlushSetFile() {
-  if (IsSetOpen()) dosfile::Flush(SetFile);
-  dosfile::Flush(SparesFile);
+  if (IsSetOpen()) dosfile::Flush(OpenSet.SetFile);
+  dosfile::Flush(OpenSet.SparesFile);
 }
 
 // The spares file goes with its set.
 void CloseSetFile() {
   CloseSparesFile();
-  if (IsSetOpen()) dosfile::Close(SetFile);
+  if (IsSetOpen()) dosfile::Close(OpenSet.SetFile);
 }
 
 void ResetOpenSet() {
   CloseSetFile();
   ResetSpares();
-  SetFile = dosfile::RecordFile{};
-  SetFileName.clear();
-  BaseName.clear();
-  SetFilePath.clear();
-  InfoFilePath.clear();
-  FullName.clear();
-  TotalCards = 0;
-  SetsToComplete = 0;
-  SetsToCompleteText.clear();
-  CardCount = 0;
+  OpenSet.SetFile = dosfile::RecordFile{};
+  OpenSet.SetFileName.clear();
+  OpenSet.BaseName.clear();
+  OpenSet.SetFilePath.clear();
+  OpenSet.InfoFilePath.clear();
+  OpenSet.FullName.clear();
+  OpenSet.TotalCards = 0;
+  OpenSet.SetsToComplete = 0;
+  OpenSet.SetsToCompleteText.clear();
+  OpenSet.CardCount = 0;
 }

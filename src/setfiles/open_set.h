@@ -23,16 +23,22 @@ constexpr int16_t kMostSetsToComplete = 99;
 // Records 0 to 32767: the most a set has (its number of cards is 16 bits).
 constexpr int32_t kMaxSetRecords = 32768;
 
-extern dosfile::RecordFile SetFile;
-extern std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
-extern std::string BaseName;            // SetFileName without its extension
-extern std::string SetFilePath;         // the entry LoadSet opened, in its own spelling
-extern std::string InfoFilePath;        // the info file LoadSet read: the set file's own companion
-extern std::string FullName;            // line 1 of the info file
-extern int32_t TotalCards;              // records in the set file (at most kMaxSetRecords) minus 1; -1 for an empty file
-extern int16_t SetsToComplete;          // line 2 of the info file as a number; 0 when it is none
-extern std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
-extern int16_t CardCount;               // the one record buffer
+// The open set, one record: its file, names and numbers, and the one record
+// buffer. ResetOpenSet empties it.
+struct OpenSetRec {
+  dosfile::RecordFile SetFile;
+  dosfile::RecordFile SparesFile;  // its spares (setfiles/spares.h), once they are used
+  std::string SetFileName;         // as the file selector gave it, or "*.set", or a typed base name
+  std::string BaseName;            // SetFileName without its extension
+  std::string SetFilePath;         // the entry LoadSet opened, in its own spelling
+  std::string InfoFilePath;        // the info file LoadSet read: the set file's own companion
+  std::string FullName;            // line 1 of the info file
+  int32_t TotalCards = 0;          // records in the set file (at most kMaxSetRecords) minus 1; -1 for an empty file
+  int16_t SetsToComplete = 0;      // line 2 of the info file as a number; 0 when it is none
+  std::string SetsToCompleteText;  // line 2 of the info file as it was read, at most 2 characters
+  int16_t CardCount = 0;           // the one record buffer
+};
+extern OpenSetRec OpenSet;
 
 // The number of sets to complete that an info file's second line gives
 // when the set is opened: only its first kMaxSetsText characters are read.
@@ -69,8 +75,8 @@ template <typename Visit>
 void ForEachCardCount(Visit&& visit) {
   constexpr int32_t kCountsPerRead = 32768;
   std::vector<int16_t> counts;
-  for (int32_t start = 1; start <= TotalCards; start += kCountsPerRead) {
-    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, TotalCards - start + 1)));
+  for (int32_t start = 1; start <= OpenSet.TotalCards; start += kCountsPerRead) {
+    counts.resize(static_cast<std::size_t>(std::min<int32_t>(kCountsPerRead, OpenSet.TotalCards - start + 1)));
     ReadCardCounts(start, counts);
     for (std::size_t i = 0; i < counts.size(); ++i) visit(start + static_cast<int32_t>(i), counts[i]);
   }

@@ -6,10 +6,10 @@
 
 void RewriteSetFile(std::span<const int16_t> records, const std::function<void()>& beforeRename) {
   dosfile::Replacement replacement;
-  dosfile::PrepareReplacement(replacement, SetFilePath, true);
+  dosfile::PrepareReplacement(replacement, OpenSet.SetFilePath, true);
   dosfile::RecordFile copy;
   dosfile::CreateLocked(copy, replacement.temp);
-  copy.name = SetFileName;  // a failure names the user's file, not the hidden one
+  copy.name = OpenSet.SetFileName;  // a failure names the user's file, not the hidden one
   dosfile::WriteRecordsAt(copy, 0, records);
   dosfile::Flush(copy);
   beforeRename();

@@ -19,11 +19,9 @@
 
 #include "setfiles/open_set.h"
 
-dosfile::RecordFile SparesFile;
-
 namespace {
 
-bool writable = false;  // SparesFile is open to write
+bool writable = false;  // the spares file is open to write
 
 std::string Lowered(std::string_view name) {
   std::string lowered(name);
@@ -70,16 +68,16 @@ bool MayHaveSpares(const std::string& base) {
 // Whether the open set has a spares file, opened as asked. A writer always
 // looks for it by FindCompanion's full search.
 bool OpenSpares(bool toWrite) {
-  if (dosfile::IsOpen(SparesFile) && (writable || !toWrite)) return true;
-  const std::string base = BaseNameOf(SetFilePath);
+  if (dosfile::IsOpen(OpenSet.SparesFile) && (writable || !toWrite)) return true;
+  const std::string base = BaseNameOf(OpenSet.SetFilePath);
   struct stat st {};
   if (!toWrite && lstat((base + ".SPR").c_str(), &st) != 0 && !MayHaveSpares(base)) return false;
   const dosfile::NameOnDisk found = dosfile::FindCompanion(base, "SPR");
   if (!found.exists) return false;
   if (toWrite)
-    dosfile::OpenExisting(SparesFile, found.path);
+    dosfile::OpenExisting(OpenSet.SparesFile, found.path);
   else
-    dosfile::OpenForReading(SparesFile, found.path);
+    dosfile::OpenForReading(OpenSet.SparesFile, found.path);
   writable = toWrite;
   return true;
 }
@@ -87,10 +85,10 @@ bool OpenSpares(bool toWrite) {
 // A new spares file as long as the set file, all zeros: its last record
 // written gives it its length.
 void MakeSpares() {
-  dosfile::Create(SparesFile, SparesFileFor(SetFilePath));
-  sparesBeside.erase(DirectoryPart(SetFilePath));
+  dosfile::Create(OpenSet.SparesFile, SparesFileFor(OpenSet.SetFilePath));
+  sparesBeside.erase(DirectoryPart(OpenSet.SetFilePath));
   writable = true;
-  if (TotalCards >= 0) dosfile::WriteRecordAt(SparesFile, TotalCards, 0);
+  if (OpenSet.TotalCards >= 0) dosfile::WriteRecordAt(OpenSet.SparesFile, OpenSet.TotalCards, 0);
 }
 
 }  // namespace
@@ -102,37 +100,37 @@ std::string SparesFileFor(const std::string& setFilePath) {
 }
 
 int32_t SparesFor(int16_t count, int16_t discards) {
-  const int32_t sets = std::max<int32_t>(SetsToComplete, 0);
+  const int32_t sets = std::max<int32_t>(OpenSet.SetsToComplete, 0);
   return std::max<int32_t>(discards, 0) + std::max<int32_t>(count - sets, 0);
 }
 
 int16_t DiscardsOf(int32_t card) {
-  if (card < 0 || !OpenSpares(false) || card >= dosfile::SizeInRecords(SparesFile)) return 0;
-  return std::max<int16_t>(dosfile::ReadRecordAt(SparesFile, card), 0);
+  if (card < 0 || !OpenSpares(false) || card >= dosfile::SizeInRecords(OpenSet.SparesFile)) return 0;
+  return std::max<int16_t>(dosfile::ReadRecordAt(OpenSet.SparesFile, card), 0);
 }
 
 void ReadDiscards(std::vector<int16_t>& discards) {
   std::fill(discards.begin(), discards.end(), int16_t{0});
   if (discards.empty() || !OpenSpares(false)) return;
-  const auto held = std::min<std::size_t>(discards.size(), static_cast<std::size_t>(dosfile::SizeInRecords(SparesFile)));
-  dosfile::ReadRecords(SparesFile, 0, std::span<int16_t>(discards.data(), held));
+  const auto held = std::min<std::size_t>(discards.size(), static_cast<std::size_t>(dosfile::SizeInRecords(OpenSet.SparesFile)));
+  dosfile::ReadRecords(OpenSet.SparesFile, 0, std::span<int16_t>(discards.data(), held));
   for (int16_t& d : discards) d = std::max<int16_t>(d, 0);
 }
 
 void AddDiscard(int32_t card) {
   if (!OpenSpares(true)) MakeSpares();
   const int16_t discards = DiscardsOf(card);
-  if (discards < INT16_MAX) dosfile::WriteRecordAt(SparesFile, card, static_cast<int16_t>(discards + 1));
+  if (discards < INT16_MAX) dosfile::WriteRecordAt(OpenSet.SparesFile, card, static_cast<int16_t>(discards + 1));
 }
 
 void TakeDiscard(int32_t card) {
   if (!OpenSpares(true)) return;
   const int16_t discards = DiscardsOf(card);
-  if (discards > 0) dosfile::WriteRecordAt(SparesFile, card, static_cast<int16_t>(discards - 1));
+  if (discards > 0) dosfile::WriteRecordAt(OpenSet.SparesFile, card, static_cast<int16_t>(discards - 1));
 }
 
 std::vector<CardCopies> OpenSetSpares() {
-  std::vector<int16_t> discards(static_cast<std::size_t>(std::max<int32_t>(TotalCards + 1, 0)));
+  std::vector<int16_t> discards(static_cast<std::size_t>(std::max<int32_t>(OpenSet.TotalCards + 1, 0)));
   ReadDiscards(discards);
   std::vector<CardCopies> spares;
   ForEachCardCount([&](int32_t card, int16_t count) {
@@ -148,7 +146,7 @@ void ResizeSpares(int16_t cards) {
   if (!OpenSpares(false)) return;
   std::vector<int16_t> discards(static_cast<std::size_t>(std::max<int16_t>(cards, 0)) + 1);
   ReadDiscards(discards);
-  const std::string path = SparesFile.name;
+  const std::string path = OpenSet.SparesFile.name;
   dosfile::Replacement replacement;
   dosfile::PrepareReplacement(replacement, path, true);
   dosfile::RecordFile copy;
@@ -171,12 +169,12 @@ void RemoveSparesOf(const std::string& setFilePath) {
 }
 
 void CloseSparesFile() {
-  if (dosfile::IsOpen(SparesFile)) dosfile::Close(SparesFile);
+  if (dosfile::IsOpen(OpenSet.SparesFile)) dosfile::Close(OpenSet.SparesFile);
   writable = false;
 }
 
 void ResetSpares() {
   CloseSparesFile();
-  SparesFile = dosfile::RecordFile{};
+  OpenSet.SparesFile = dosfile::RecordFile{};
   sparesBeside.clear();
 }

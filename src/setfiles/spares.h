@@ -18,8 +18,6 @@
 #include "platform/files/dosfile.h"
 #include "system/spare_list.h"
 
-extern dosfile::RecordFile SparesFile;
-
 // The spares file of a set file: BASE.SPR in its own spelling when one
 // exists (as FindCompanion finds it), else BASE.SPR as it would be made.
 std::string SparesFileFor(const std::string& setFilePath);

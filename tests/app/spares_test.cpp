@@ -50,7 +50,7 @@ Shell RunShell(const std::vector<std::string>& args) {
 // The set CARDS opened by the screens, as the file selector opens it.
 void OpenOnTheScreens() {
   StartMachine();
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   ASSERT_TRUE(LoadSet());
 }
 

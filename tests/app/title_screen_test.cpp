@@ -265,7 +265,7 @@ TEST(TitleScreen, IsTheFirstScreenOfTheProgram) {
   EXPECT_EQ(RunProgramToEnd(), 0);
   EXPECT_EQ(screenless::PicturesShown(), 1);
   EXPECT_EQ(LastKey, 0);
-  EXPECT_EQ(SetFileName, "AAA.SET") << "the pointer did not stay on the first file";
+  EXPECT_EQ(OpenSet.SetFileName, "AAA.SET") << "the pointer did not stay on the first file";
   EXPECT_EQ(RowBytes(11, 28, 56), "Thank you for using CARDOLOG!");
 }
 

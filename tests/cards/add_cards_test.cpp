@@ -65,7 +65,7 @@ TEST_F(AddCardsTest, ControlBytesInTheNamesAreShownAsGlyphs) {
   WriteSetFile("a\ab\nc.set", {0, 0});
   WriteBytes("a\ab\nc.INF", "Odd\r\n\t2\r\n");
   StartMachine();
-  SetFileName = "a\ab\nc.set";
+  OpenSet.SetFileName = "a\ab\nc.set";
   LoadSet();
   EnterAndLook({});
   EXPECT_EQ(RowBytes(kFirstRow + 1, kLeft, kLeft + 27), "Playing with set:  a\ab\nc.set");
@@ -334,8 +334,8 @@ TEST_F(AddCardsTest, FiledCardsAreSyncedBeforeEachWaitForAKey) {
     const long before = dosfile::RecordSyncs();
     EXPECT_TRUE(StopsWaiting(AddCards));
     EXPECT_EQ(dosfile::RecordSyncs() - before, c.syncs);
-    EXPECT_FALSE(dosfile::WrittenSinceSync(SetFile)) << "the wait for the next number began after a sync";
-    EXPECT_FALSE(dosfile::WrittenSinceSync(SparesFile));
+    EXPECT_FALSE(dosfile::WrittenSinceSync(OpenSet.SetFile)) << "the wait for the next number began after a sync";
+    EXPECT_FALSE(dosfile::WrittenSinceSync(OpenSet.SparesFile));
     EXPECT_EQ(Verdict(kFirstRow + 10), "DISCARD.  Card in all sets.");
     const std::vector<int16_t> records = ReadSetFile("CARDS.SET");
     EXPECT_EQ(records[3], 1);

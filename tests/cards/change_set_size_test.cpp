@@ -46,7 +46,7 @@ TEST_F(ChangeSetSizeTest, ASmallerSizeDropsTheLastCardsAndALargerOneAddsEmptyOne
     TypeKey(Plain(' '));
     ChangeSetSize();
     EXPECT_EQ(ReadSetFile("CARDS.SET"), c.after) << c.typed;
-    EXPECT_EQ(TotalCards, static_cast<int32_t>(c.after.size()) - 1) << "the open set has the new size";
+    EXPECT_EQ(OpenSet.TotalCards, static_cast<int32_t>(c.after.size()) - 1) << "the open set has the new size";
     EXPECT_TRUE(IsSetOpen());
     EXPECT_FALSE(std::filesystem::exists("CARDS.NEW"));
     EXPECT_EQ(ReadBytes("CARDS.INF"), info);
@@ -81,7 +81,7 @@ TEST_F(ChangeSetSizeTest, NumbersThatMakeNoSetAreRefusedBeforeAnyFileIsTouched) 
     EXPECT_NE(TextFrom(13, 21, 63).find("A set has 1 to 32767 cards."), std::string::npos) << typed;
     EXPECT_EQ(ReadSetFile("CARDS.SET"), Counts(3)) << typed;
     EXPECT_FALSE(std::filesystem::exists("CARDS.NEW")) << typed;
-    EXPECT_EQ(TotalCards, 3);
+    EXPECT_EQ(OpenSet.TotalCards, 3);
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ChangeSetSizeTest, ALowerCaseSetKeepsItsOneName) {
   WriteSetFile("cards.set", Counts(3));
   WriteBytes("cards.inf", "Lower case\r\n2\r\n");
   StartMachine();
-  SetFileName = "cards.set";
+  OpenSet.SetFileName = "cards.set";
   LoadSet();
   TypeLine("2");
   TypeKey(Plain(' '));
@@ -98,7 +98,7 @@ TEST_F(ChangeSetSizeTest, ALowerCaseSetKeepsItsOneName) {
   for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"cards.inf", "cards.set"}));
-  EXPECT_EQ(SetFileName, "cards.set");
+  EXPECT_EQ(OpenSet.SetFileName, "cards.set");
   EXPECT_EQ(ReadSetFile("cards.set"), Counts(2));
 }
 
@@ -120,7 +120,7 @@ TEST_F(ChangeSetSizeTest, TheNewSetFileKeepsTheSetsLock) {
   EXPECT_TRUE(StopsWaiting(ChangeSetSize)) << "at \"Press a key.\"";
   EXPECT_FALSE(LockableElsewhere("CARDS.SET"));
   EXPECT_EQ(openDescriptors(), before);
-  CardCount = 99;
+  OpenSet.CardCount = 99;
   WriteCardCount(5);
   EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 1, 2, 3, 4, 99})) << "SetFile is the file of that name";
 }

@@ -30,8 +30,8 @@ TEST_F(ChangeSetsToCompleteTest, ANewNumberIsWrittenWithTheFirstLineUnchanged) {
   TypeKey(Plain(' '));
   ChangeSetsToComplete();
   EXPECT_EQ(ReadBytes("CARDS.INF"), longName + "\r\n5\r\n");
-  EXPECT_EQ(SetsToComplete, 5);
-  EXPECT_EQ(SetsToCompleteText, "5");
+  EXPECT_EQ(OpenSet.SetsToComplete, 5);
+  EXPECT_EQ(OpenSet.SetsToCompleteText, "5");
   EXPECT_FALSE(std::filesystem::exists("CARDS.INF.NEW"));
   EXPECT_EQ(WindowDepth, 0);
 
@@ -39,7 +39,7 @@ TEST_F(ChangeSetsToCompleteTest, ANewNumberIsWrittenWithTheFirstLineUnchanged) {
   EXPECT_TRUE(StopsWaiting(AddCards));
   EXPECT_EQ(TextFrom(8, 5, 73), "Making 5 sets.");
   LoadSet();
-  EXPECT_EQ(SetsToComplete, 5);
+  EXPECT_EQ(OpenSet.SetsToComplete, 5);
 }
 
 TEST_F(ChangeSetsToCompleteTest, NumbersTheInfoFileCannotHoldAreRefused) {
@@ -49,7 +49,7 @@ TEST_F(ChangeSetsToCompleteTest, NumbersTheInfoFileCannotHoldAreRefused) {
     EXPECT_TRUE(StopsWaiting(ChangeSetsToComplete)) << typed;
     EXPECT_NE(TextFrom(13, 21, 63).find("Please type a number from 1 to 99."), std::string::npos) << typed;
     EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
-    EXPECT_EQ(SetsToComplete, 2);
+    EXPECT_EQ(OpenSet.SetsToComplete, 2);
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(ChangeSetsToCompleteTest, AnEmptyLineOrEscChangesNothing) {
     ChangeSetsToComplete();
     EXPECT_EQ(WindowDepth, 0);
     EXPECT_EQ(ReadBytes("CARDS.INF"), "Donruss 1986\r\n2\r\n");
-    EXPECT_EQ(SetsToComplete, 2);
+    EXPECT_EQ(OpenSet.SetsToComplete, 2);
   }
 }
 
@@ -85,7 +85,7 @@ TEST_F(ChangeSetsToCompleteTest, AReadOnlyInfoFileIsRunTimeError5) {
   ASSERT_EQ(stat("CARDS.INF", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
   EXPECT_FALSE(std::filesystem::exists("CARDS.INF.NEW"));
-  EXPECT_EQ(SetsToComplete, 2);
+  EXPECT_EQ(OpenSet.SetsToComplete, 2);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_P(FilingRule, GivesTheVerdictAndWritesOnlyAFiledCount) {
   std::vector<int16_t> after = records;
   if (c.verdict == V::File) after[static_cast<std::size_t>(c.card)] = static_cast<int16_t>(c.count + 1);
   EXPECT_EQ(ReadSetFile("CARDS.SET"), after) << "in the file at once, before any flush";
-  EXPECT_EQ(dosfile::WrittenSinceSync(SetFile), c.verdict == V::File) << "only a filed card writes";
+  EXPECT_EQ(dosfile::WrittenSinceSync(OpenSet.SetFile), c.verdict == V::File) << "only a filed card writes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -139,10 +139,10 @@ TEST_F(SetFileReplacement, CaseTwinsKeepTheirOwnFiles) {
     WriteSetFile("cards.set", {0, 5, 5, 5, 5, 5});
     WriteBytes("cards.inf", "Lower\r\n9\r\n");
     StartMachine();
-    SetFileName = "cards.set";
+    OpenSet.SetFileName = "cards.set";
     LoadSet();
-    EXPECT_EQ(SetsToComplete, 9);
-    EXPECT_EQ(FullName, "Lower");
+    EXPECT_EQ(OpenSet.SetsToComplete, 9);
+    EXPECT_EQ(OpenSet.FullName, "Lower");
     op.keys();
     op.run();
     EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 1, 1, 1}));
@@ -165,14 +165,14 @@ TEST_F(SetFileReplacement, ALinkedSetFileStaysALink) {
   std::filesystem::create_symlink("store/cards.dat", "CARDS.SET");
   WriteBytes("CARDS.INF", "Linked\r\n2\r\n");
   StartMachine();
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   LoadSet();
   TypeLine("5");
   TypeKey(Plain(' '));
   ChangeSetSize();
   EXPECT_TRUE(std::filesystem::is_symlink("CARDS.SET"));
   EXPECT_EQ(ReadSetFile("store/cards.dat"), (std::vector<int16_t>{0, 3, 2, 1, 0, 0}));
-  EXPECT_EQ(TotalCards, 5);
+  EXPECT_EQ(OpenSet.TotalCards, 5);
 }
 
 }  // namespace

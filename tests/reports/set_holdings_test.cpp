@@ -67,7 +67,7 @@ class SetHoldingsTest : public ::testing::TestWithParam<Shape> {
 TEST_P(SetHoldingsTest, MissingRangesAreTheMissingReportsCards) {
   OpenTestSet(GetParam().cards, GetParam().sets, GetParam().records);
   const std::vector<std::vector<int32_t>> pages = Printed(ReportKind::Missing);
-  const std::vector<std::vector<CardRange>> every = MissingRanges(1, SetsToComplete);
+  const std::vector<std::vector<CardRange>> every = MissingRanges(1, OpenSet.SetsToComplete);
   ASSERT_EQ(every.size(), pages.size());
   for (std::size_t set = 0; set < pages.size(); ++set) {
     SCOPED_TRACE("set #" + std::to_string(set + 1));
@@ -99,7 +99,7 @@ TEST(SetHoldings, ASetOfNoSetsHasNoPages) {
   TempDir dir;
   OpenTestSet(5, "0", {});
   EXPECT_TRUE(HeldPerSet().empty());
-  EXPECT_TRUE(MissingRanges(1, SetsToComplete).empty());
+  EXPECT_TRUE(MissingRanges(1, OpenSet.SetsToComplete).empty());
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ TEST_F(ChooseSetTest, TheChosenSetIsOpened) {
   ChooseSet();
   EXPECT_EQ(SelectStatus, kNameTaken);
   EXPECT_TRUE(IsSetOpen());
-  EXPECT_EQ(SetFileName, "BETA.SET");
-  EXPECT_EQ(TotalCards, 20);
-  EXPECT_EQ(FullName, "BETA set");
+  EXPECT_EQ(OpenSet.SetFileName, "BETA.SET");
+  EXPECT_EQ(OpenSet.TotalCards, 20);
+  EXPECT_EQ(OpenSet.FullName, "BETA set");
   EXPECT_EQ(WindowDepth, 0);
 }
 
@@ -100,8 +100,8 @@ TEST_F(ChooseSetTest, AnEmptyDirectoryAsksToCreateUntilASetExists) {
   TypeKey(Plain(13));   // the new set is listed and taken
   ChooseSet();
   EXPECT_EQ(SelectStatus, kNameTaken);
-  EXPECT_EQ(SetFileName, "FRESH.SET");
-  EXPECT_EQ(TotalCards, 10);
+  EXPECT_EQ(OpenSet.SetFileName, "FRESH.SET");
+  EXPECT_EQ(OpenSet.TotalCards, 10);
   EXPECT_TRUE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_EQ(screenless::KeysLeft(), 0u);
@@ -122,9 +122,9 @@ TEST_F(ChooseSetTest, ASetCreatedUnderAnAccentedNameIsListedAndOpened) {
   TypeKey(Plain(13));
   ChooseSet();
   EXPECT_EQ(SelectStatus, kNameTaken);
-  EXPECT_EQ(SetFileName, "\xC3\xA9t\xC3\xA9.SET");
-  EXPECT_EQ(TotalCards, 10);
-  EXPECT_EQ(FullName, "\x82t\x82 cards");
+  EXPECT_EQ(OpenSet.SetFileName, "\xC3\xA9t\xC3\xA9.SET");
+  EXPECT_EQ(OpenSet.TotalCards, 10);
+  EXPECT_EQ(OpenSet.FullName, "\x82t\x82 cards");
 }
 
 TEST_F(ChooseSetTest, F2AtStartUpThenNoLeavesNoSet) {
@@ -156,8 +156,8 @@ TEST_F(ChooseSetTest, F2AtStartUpThenYesCreatesAndChoosesAgain) {
   TypeExtended(keys::scan::Down);
   TypeKey(Plain(13));
   ChooseSet();
-  EXPECT_EQ(SetFileName, "BRAVO.SET");
-  EXPECT_EQ(TotalCards, 5);
+  EXPECT_EQ(OpenSet.SetFileName, "BRAVO.SET");
+  EXPECT_EQ(OpenSet.TotalCards, 5);
 }
 
 // ALPHA chosen at start-up, and the main menu running over it.
@@ -167,7 +167,7 @@ void OpenAlphaUnderTheMainMenu() {
   MakeSet("BETA", 20);
   TypeKey(Plain(13));
   ChooseSet();
-  ASSERT_EQ(SetFileName, "ALPHA.SET");
+  ASSERT_EQ(OpenSet.SetFileName, "ALPHA.SET");
   try {
     MainMenu();
   } catch (const screenless::KeysExhausted&) {
@@ -178,8 +178,8 @@ void OpenAlphaUnderTheMainMenu() {
 // export, and in Add Cards, whose card is filed.
 void ExpectAlphaWorksUnderItsName() {
   EXPECT_TRUE(IsSetOpen());
-  EXPECT_EQ(SetFileName, "ALPHA.SET");
-  EXPECT_EQ(TotalCards, 10);
+  EXPECT_EQ(OpenSet.SetFileName, "ALPHA.SET");
+  EXPECT_EQ(OpenSet.TotalCards, 10);
   printer::Open("out.prn");
   TypeKey(Plain(13));
   PrintInventory();
@@ -249,7 +249,7 @@ TEST_F(ChooseSetTest, AnUnreadableDirectoryIsADiskProblemAndItsKeyIsUsedUp) {
   EXPECT_EQ(RowBytes(1, 1, 67), "The disk drive door is open, or you put the disk in the wrong drive");
   EXPECT_EQ(RowBytes(2, 1, 45), "Please correct the problem and press any key.");
   EXPECT_FALSE(keyboard::KeyPressed()) << "the scan code of the key was read too";
-  EXPECT_EQ(SetFileName, "") << "at start-up there was no set, and no name";
+  EXPECT_EQ(OpenSet.SetFileName, "") << "at start-up there was no set, and no name";
 }
 
 // At start-up, a set that another CARDOLOG holds is refused over the start

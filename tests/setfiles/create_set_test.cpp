@@ -71,8 +71,8 @@ TEST_F(CreateSetTest, AHundredAndTwentyCards) {
   EXPECT_EQ(ReadBytes("TOPPS.SET"), std::string(242, '\0'));
   EXPECT_EQ(ReadBytes("TOPPS.INF"), "Topps 1990\r\n2\r\n");
   EXPECT_FALSE(IsSetOpen());
-  EXPECT_EQ(SetFileName, "TOPPS");
-  EXPECT_EQ(FullName, "Topps 1990");
+  EXPECT_EQ(OpenSet.SetFileName, "TOPPS");
+  EXPECT_EQ(OpenSet.FullName, "Topps 1990");
 }
 
 TEST_F(CreateSetTest, EndsWithTheWindowClosedAndTheCursorHidden) {
@@ -154,9 +154,9 @@ TEST_F(CreateSetTest, TheSetsAnswerIsKeptAsTypedAndOpensAsTyped) {
     TypeKey(keyboard::Plain(' '));
     CreateSet();
     EXPECT_EQ(ReadBytes("S.INF"), "Sets\r\n" + c.typed + "\r\n") << c.typed;
-    SetFileName = "S.SET";
+    OpenSet.SetFileName = "S.SET";
     LoadSet();
-    EXPECT_EQ(SetsToComplete, c.opened) << c.typed;
+    EXPECT_EQ(OpenSet.SetsToComplete, c.opened) << c.typed;
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(CreateSetTest, ATypedNameIsCreatedInUtf8) {
     StartMachine();
     Answer(c.typed, "3", "Full", "1");
     RunToTheLastKey();
-    EXPECT_EQ(SetFileName, c.onDisk);
+    EXPECT_EQ(OpenSet.SetFileName, c.onDisk);
     EXPECT_EQ(ReadBytes(c.onDisk + ".SET").size(), 8u);
     EXPECT_EQ(ReadBytes(c.onDisk + ".INF"), "Full\r\n1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << "no other file";
@@ -406,7 +406,7 @@ TEST_F(CreateSetTest, ANameThatIsEmptyHiddenOrHoldsASlashIsAskedAgain) {
     TypeKey(keyboard::Plain(' '));
     CreateSet();
     EXPECT_FALSE(CreationCancelled);
-    EXPECT_EQ(SetFileName, "GOOD");
+    EXPECT_EQ(OpenSet.SetFileName, "GOOD");
     EXPECT_EQ(ReadBytes("GOOD.SET").size(), 8u);
     EXPECT_EQ(ReadBytes("GOOD.INF"), "Good set\r\n2\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3) << "GOOD.SET, GOOD.INF and sets";
@@ -559,7 +559,7 @@ TEST_F(CreateSetTest, TheOpenSetCanBeCreatedAnew) {
   WriteBytes("CARDS.SET", std::string(8, '\x05'));
   WriteBytes("CARDS.INF", "Old\r\n2\r\n");
   StartMachine();
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   ASSERT_TRUE(LoadSet());
   TypeKey(keyboard::Plain('y'));
   TypeLine("CARDS");

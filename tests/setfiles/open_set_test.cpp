@@ -21,7 +21,7 @@ class LoadSetTest : public ::testing::Test {
  protected:
   void Load(const std::string& setName = "CARDS.SET") {
     StartMachine();
-    SetFileName = setName;
+    OpenSet.SetFileName = setName;
     LoadSet();
   }
   TempDir dir_;
@@ -39,7 +39,7 @@ TEST_F(LoadSetTest, TheSizeOfTheSetFileGivesTheCards) {
     WriteBytes("CARDS.SET", std::string(c.bytes, '\0'));
     WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
     Load();
-    EXPECT_EQ(TotalCards, c.cards) << c.bytes << " bytes";
+    EXPECT_EQ(OpenSet.TotalCards, c.cards) << c.bytes << " bytes";
     EXPECT_TRUE(IsSetOpen());
   }
 }
@@ -60,9 +60,9 @@ TEST_F(LoadSetTest, TheSecondInfoLine) {
     WriteSetFile("CARDS.SET", {0, 0});
     WriteBytes("CARDS.INF", c.info);
     Load();
-    EXPECT_EQ(SetsToCompleteText, c.text) << c.info;
-    EXPECT_EQ(SetsToComplete, c.sets) << c.info;
-    EXPECT_EQ(FullName, "Cards");
+    EXPECT_EQ(OpenSet.SetsToCompleteText, c.text) << c.info;
+    EXPECT_EQ(OpenSet.SetsToComplete, c.sets) << c.info;
+    EXPECT_EQ(OpenSet.FullName, "Cards");
   }
 }
 
@@ -70,18 +70,18 @@ TEST_F(LoadSetTest, ALongFullNameIsCutTo255) {
   WriteSetFile("CARDS.SET", {0});
   WriteBytes("CARDS.INF", std::string(300, 'F') + "\r\n4\r\n");
   Load();
-  EXPECT_EQ(FullName, std::string(255, 'F'));
-  EXPECT_EQ(SetsToComplete, 4) << "the rest of the long line is skipped, not read as line 2";
+  EXPECT_EQ(OpenSet.FullName, std::string(255, 'F'));
+  EXPECT_EQ(OpenSet.SetsToComplete, 4) << "the rest of the long line is skipped, not read as line 2";
 }
 
 TEST_F(LoadSetTest, NamesAreFoundWithoutRegardToCase) {
   WriteSetFile("cards.set", {0, 3});
   WriteBytes("cards.inf", "Lower\r\n1\r\n");
   Load("CARDS.SET");
-  EXPECT_EQ(BaseName, "CARDS");
-  EXPECT_EQ(FullName, "Lower");
+  EXPECT_EQ(OpenSet.BaseName, "CARDS");
+  EXPECT_EQ(OpenSet.FullName, "Lower");
   ReadCardCount(1);
-  EXPECT_EQ(CardCount, 3);
+  EXPECT_EQ(OpenSet.CardCount, 3);
 }
 
 TEST_F(LoadSetTest, TheBaseNameIsTheNameBeforeItsExtension) {
@@ -95,7 +95,7 @@ TEST_F(LoadSetTest, TheBaseNameIsTheNameBeforeItsExtension) {
   WriteSetFile("sets/A.SET", {0});
   WriteBytes("sets/A.INF", "In a folder\r\n1\r\n");
   Load("sets/A.SET");
-  EXPECT_EQ(FullName, "In a folder");
+  EXPECT_EQ(OpenSet.FullName, "In a folder");
 }
 
 TEST_F(LoadSetTest, AMissingInfoFileIsRunTimeError2) {
@@ -113,15 +113,15 @@ TEST_F(LoadSetTest, CountsAreStoredLowByteFirstAndRecordZeroIsARecord) {
   WriteSetFile("CARDS.SET", {0, 0, 0});
   WriteBytes("CARDS.INF", "Cards\r\n2\r\n");
   Load();
-  CardCount = 1;
+  OpenSet.CardCount = 1;
   WriteCardCount(1);
-  CardCount = -1;
+  OpenSet.CardCount = -1;
   WriteCardCount(2);
-  CardCount = 0x1234;
+  OpenSet.CardCount = 0x1234;
   WriteCardCount(0);
   EXPECT_EQ(ReadBytes("CARDS.SET"), std::string("\x34\x12\x01\x00\xFF\xFF", 6));
   ReadCardCount(0);
-  EXPECT_EQ(CardCount, 0x1234);
+  EXPECT_EQ(OpenSet.CardCount, 0x1234);
 }
 
 TEST_F(LoadSetTest, ReadingPastTheLastCardIsARunTimeError) {
@@ -142,12 +142,12 @@ TEST_F(LoadSetTest, LoadingAnotherSetClosesTheFirst) {
   WriteSetFile("B.SET", {0, 2, 2});
   WriteBytes("B.INF", "B\r\n2\r\n");
   Load("A.SET");
-  const int firstFd = SetFile.fd;
-  SetFileName = "B.SET";
+  const int firstFd = OpenSet.SetFile.fd;
+  OpenSet.SetFileName = "B.SET";
   LoadSet();
-  EXPECT_EQ(TotalCards, 2);
-  EXPECT_EQ(FullName, "B");
-  EXPECT_EQ(SetFile.fd, firstFd) << "the first file's descriptor was given back before the second was opened";
+  EXPECT_EQ(OpenSet.TotalCards, 2);
+  EXPECT_EQ(OpenSet.FullName, "B");
+  EXPECT_EQ(OpenSet.SetFile.fd, firstFd) << "the first file's descriptor was given back before the second was opened";
 }
 
 // A set file or info file that is no file: a FIFO (which would wait in
@@ -183,7 +183,7 @@ TEST_P(LoadSetOfNotAFile, IsRunTimeError5AtOnce) {
   Make("CARDS.INF", c.infoFile, "Cards\r\n2\r\n");
   const EndInChild end = RunInChildWithin(2000, [&] {
     StartMachine();
-    SetFileName = c.setFileName;
+    OpenSet.SetFileName = c.setFileName;
     LoadSet();
   });
   ASSERT_TRUE(end.ended) << "LoadSet still running after 2 s";
@@ -211,12 +211,12 @@ TEST_F(LoadSetTest, SetAndInfoFilesReachedThroughLinksOpen) {
   ASSERT_EQ(symlink("store/topps.dat", "CARDS.SET"), 0);
   ASSERT_EQ(symlink("store/topps.txt", "CARDS.INF"), 0);
   Load();
-  EXPECT_EQ(TotalCards, 2);
-  EXPECT_EQ(FullName, "Linked");
-  EXPECT_EQ(SetsToComplete, 3);
+  EXPECT_EQ(OpenSet.TotalCards, 2);
+  EXPECT_EQ(OpenSet.FullName, "Linked");
+  EXPECT_EQ(OpenSet.SetsToComplete, 3);
   ReadCardCount(1);
-  EXPECT_EQ(CardCount, 4);
-  CardCount = 9;
+  EXPECT_EQ(OpenSet.CardCount, 4);
+  OpenSet.CardCount = 9;
   WriteCardCount(2);
   EXPECT_EQ(ReadSetFile("store/topps.dat"), (std::vector<int16_t>{0, 4, 9}));
 }
@@ -246,7 +246,7 @@ TEST_F(LoadSetTest, ASetOpenInAnotherCardologIsNotOpened) {
   Load("A.SET");
   const HeldElsewhere other("CARDS.SET");
   ASSERT_TRUE(other.Held());
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   EXPECT_TRUE(StopsWaiting([] { LoadSet(); })) << "the window waits for a key";
   EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(TextFrom(14, 21, 58), " This set is open in another CARDOLOG.");
@@ -257,13 +257,13 @@ TEST_F(LoadSetTest, ASetOpenInAnotherCardologIsNotOpened) {
 
   StartMachine();
   Load("A.SET");
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   TypeExtended(72);  // an arrow key closes it, its scan code too
   EXPECT_FALSE(LoadSet());
   EXPECT_FALSE(IsSetOpen());
   EXPECT_EQ(WindowDepth, 0);
   EXPECT_FALSE(keyboard::KeyPressed());
-  EXPECT_EQ(TotalCards, 1) << "the rest of the open set stays as it was";
+  EXPECT_EQ(OpenSet.TotalCards, 1) << "the rest of the open set stays as it was";
   EXPECT_EQ(ReadSetFile("CARDS.SET"), (std::vector<int16_t>{0, 0, 0}));
 }
 
@@ -275,7 +275,7 @@ TEST_F(LoadSetTest, TheOpenSetHoldsItsLockUntilItIsClosed) {
   EXPECT_FALSE(LockableElsewhere("CARDS.SET"));
   CloseSetFile();
   EXPECT_TRUE(LockableElsewhere("CARDS.SET"));
-  SetFileName = "CARDS.SET";
+  OpenSet.SetFileName = "CARDS.SET";
   EXPECT_TRUE(LoadSet());
   EXPECT_TRUE(IsSetOpen());
 }

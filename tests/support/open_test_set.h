@@ -18,7 +18,7 @@ inline void OpenTestSet(int cards, const std::string& setsText, std::vector<int1
   WriteBytes(base + ".INF", "Donruss 1986\r\n" + setsText + "\r\n");
   std::remove((base + ".SPR").c_str());
   StartMachine();
-  SetFileName = base + ".SET";
+  OpenSet.SetFileName = base + ".SET";
   LoadSet();
 }
 
