@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_state.h"
+#include "app/shell/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
 #include "platform/services/services.h"

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_state.h"
+#include "app/shell/system_state.h"
 #include "bench_support.h"
 #include "cards/add_cards.h"
 #include "platform/terminal/screenless.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/system_state.h"
+#include "app/shell/system_state.h"
 #include "bench_support.h"
 #include "platform/services/services.h"
 #include "platform/pc/keyboard.h"

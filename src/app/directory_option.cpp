@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "platform/files/working_directory.h"
 #include "platform/printable.h"
 #include "platform/program.h"

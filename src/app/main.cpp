@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line: -C DIR first (directory_option.h), then --help and
-// --version (-h, -V), the shell's commands (shell_commands.h), or nothing and
+// --version (-h, -V), the shell's commands (shell/commands.h), or nothing and
 // a terminal on both stdin and stdout. Every way the program ends comes back
 // here, where the terminal is given back with the last screen left on it and
 // the closing lines follow it on stderr. The closing message may hold a file
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/directory_option.h"
-#include "app/shell_commands.h"
-#include "app/shell_contract.h"
-#include "app/startup.h"
+#include "app/shell/commands.h"
+#include "app/shell/contract.h"
+#include "app/screens/startup.h"
 #include "system/version.h"
 #include "platform/closing_notes.h"
 #include "platform/end_line.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/info_screens.h"
+#include "app/screens/info_screens.h"
 
 #include <gtest/gtest.h>
 

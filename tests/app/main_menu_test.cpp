@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/main_menu.h"
+#include "app/screens/main_menu.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/pc/keys.h"
 #include "ui/menu_state.h"
-#include "app/startup.h"
+#include "app/screens/startup.h"
 #include "golden.h"
 #include "held_elsewhere.h"
 #include "machine.h"

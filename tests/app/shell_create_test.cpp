@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_commands.h"
-#include "app/shell_contract.h"
+#include "app/shell/commands.h"
+#include "app/shell/contract.h"
 #include "held_elsewhere.h"
 #include "machine.h"
 #include "setfiles/create_set.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_commands.h"
+#include "app/shell/commands.h"
 #include "cards/add_cards.h"
 #include "cards/change_set_size.h"
 #include "cards/edit_card.h"

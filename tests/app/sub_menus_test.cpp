@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/sub_menus.h"
+#include "app/screens/sub_menus.h"
 
 #include <gtest/gtest.h>
 
-#include "app/main_menu.h"
+#include "app/screens/main_menu.h"
 #include "ui/menu_state.h"
 #include "machine.h"
 #include "open_test_set.h"

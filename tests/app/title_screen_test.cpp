@@ -13,7 +13,7 @@
 
 #include "ui/menu_state.h"
 #include "platform/pc/keys.h"
-#include "app/title_screen.h"
+#include "app/screens/title_screen.h"
 #include "machine.h"
 #include "platform/pc/console.h"
 #include "platform/cp437.h"

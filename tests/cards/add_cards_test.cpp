@@ -7,7 +7,7 @@
 
 #include <csignal>
 
-#include "app/shell_commands.h"
+#include "app/shell/commands.h"
 #include "ui/menu_state.h"
 #include "golden.h"
 #include "machine.h"

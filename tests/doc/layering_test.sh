@@ -9,7 +9,8 @@ cd "$top/src" || exit 2
 
 # What each folder may include besides itself: folders, or single headers
 # where a room needs one piece of another. The order, top first:
-#   app -> cards, reports -> setfiles -> selector -> ui -> platform -> system
+#   app (the dispatch) -> app/screens, app/shell (two programs, apart)
+#     -> cards, reports -> setfiles -> selector -> ui -> platform -> system
 # and inside platform:
 #   services -> every room   (the power-on state of them all)
 #   terminal -> pc, pictures -> root
@@ -18,11 +19,13 @@ cd "$top/src" || exit 2
 #               the selector shows it), pictures (the graphics' fonts) -> root
 #   pictures -> root,  files -> root
 # Only app starts the machine (services) and reaches the terminal; system
-# is below everything and includes nothing.
+# is below everything and includes nothing. The screens and the shell
+# commands share nothing above the layers below them.
 allowed() {
   rooms="platform platform/pc platform/files platform/printer system"
   case "$1" in
-    app) echo "cards reports setfiles selector ui $rooms platform/terminal platform/services" ;;
+    app) echo "app/screens app/shell cards reports setfiles selector ui $rooms platform/terminal platform/services" ;;
+    app/screens | app/shell) echo "cards reports setfiles selector ui $rooms platform/terminal platform/services" ;;
     cards | reports) echo "setfiles selector ui $rooms" ;;
     setfiles) echo "selector ui $rooms" ;;
     selector) echo "ui $rooms" ;;
@@ -42,7 +45,7 @@ allowed() {
 # or a top folder.
 folder() {
   case "$1" in
-    platform/*/*) echo "${1%/*}" ;;
+    platform/*/* | app/*/*) echo "${1%/*}" ;;
     platform/*) echo platform ;;
     */*) echo "${1%%/*}" ;;
     *) echo . ;;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "e2e_support.h"
 #include "held_elsewhere.h"
 #include "json_reader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "e2e_support.h"
 #include "json_reader.h"
 #include "long_runs.h"

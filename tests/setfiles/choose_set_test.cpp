@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "platform/pc/keys.h"
-#include "app/main_menu.h"
+#include "app/screens/main_menu.h"
 #include "cards/add_cards.h"
-#include "app/main_menu_items.h"
+#include "app/screens/main_menu_items.h"
 #include "ui/menu_state.h"
 #include "golden.h"
 #include "held_elsewhere.h"

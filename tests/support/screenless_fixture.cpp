@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <map>
 
-#include "app/startup.h"
-#include "app/system_state.h"
+#include "app/screens/startup.h"
+#include "app/shell/system_state.h"
 #include "machine.h"
 #include "platform/cp437.h"
 #include "platform/program.h"

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/json_text.h"
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
-#include "app/shell_set_head.h"
+#include "app/shell/json_text.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
+#include "app/shell/set_head.h"
 #include "cards/filing.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"

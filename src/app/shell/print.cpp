@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "platform/printer/printer.h"
 #include "reports/report_page.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The operations behind the sub-menus' items.
-#include "app/sub_menu_actions.h"
+#include "app/screens/sub_menu_actions.h"
 
-#include "app/info_screens.h"
+#include "app/screens/info_screens.h"
 #include "cards/change_set_size.h"
 #include "cards/change_sets_to_complete.h"
 #include "cards/range_change.h"

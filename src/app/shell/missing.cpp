@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/json_text.h"
-#include "app/shell_contract.h"
-#include "app/shell_every_set.h"
-#include "app/shell_options.h"
-#include "app/shell_set_head.h"
+#include "app/shell/json_text.h"
+#include "app/shell/contract.h"
+#include "app/shell/every_set.h"
+#include "app/shell/options.h"
+#include "app/shell/set_head.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Window lines are placed in the window's colours; the information texts are
 // console lines, in the console colours of the moment.
-#include "app/info_screens.h"
+#include "app/screens/info_screens.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The lines are written at the end, once their columns' widths are known.
-#include "app/shell_status_all.h"
+#include "app/shell/status_all.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/json_text.h"
-#include "app/shell_contract.h"
-#include "app/shell_every_set.h"
-#include "app/shell_set_head.h"
+#include "app/shell/json_text.h"
+#include "app/shell/contract.h"
+#include "app/shell/every_set.h"
+#include "app/shell/set_head.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
-#include "app/shell_set_head.h"
-#include "app/shell_status_all.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
+#include "app/shell/set_head.h"
+#include "app/shell/status_all.h"
 #include "platform/printable.h"
 #include "reports/set_holdings.h"
 #include "setfiles/open_set.h"

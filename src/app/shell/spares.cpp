@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/json_text.h"
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
-#include "app/shell_set_head.h"
+#include "app/shell/json_text.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
+#include "app/shell/set_head.h"
 #include "setfiles/open_set.h"
 #include "setfiles/spares.h"
 #include "system/spare_list.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/json_text.h"
+#include "app/shell/json_text.h"
 
 #include <cstdint>
 #include <cstdio>

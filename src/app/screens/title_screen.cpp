@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The key read here is only the first half of an extended key: its scan code
 // stays in the keyboard for the next reader, which is the file selector.
-#include "app/title_screen.h"
+#include "app/screens/title_screen.h"
 
 #include <string>
 

@@ -2,15 +2,15 @@
 // The table of commands and the one way each is run: --help and the
 // options checked before anything is opened, the program's machine without
 // a screen, and every end of it turned into an exit status.
-#include "app/shell_commands.h"
+#include "app/shell/commands.h"
 
 #include <cstdio>
 #include <span>
 #include <string>
 
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
-#include "app/system_state.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
+#include "app/shell/system_state.h"
 #include "platform/closing_notes.h"
 #include "platform/end_line.h"
 #include "platform/printable.h"

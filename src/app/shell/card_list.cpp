@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A line that is not entirely a number or a range is refused, as the screens
 // refuse it; record 0 is no card here (cards/filing.h).
-#include "app/shell_card_list.h"
+#include "app/shell/card_list.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "cards/filing.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
 #include "platform/cp437.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_name_text.h"

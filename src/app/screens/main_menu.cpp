@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The window stack holds exactly the header and the menu window whenever
 // control is back in the loop; every operation closes what it opened.
-#include "app/main_menu.h"
+#include "app/screens/main_menu.h"
 
 #include <string>
 
-#include "app/farewell.h"
-#include "app/main_menu_items.h"
+#include "app/screens/farewell.h"
+#include "app/screens/main_menu_items.h"
 #include "ui/menu_state.h"
 #include "system/version.h"
 #include "ui/attr.h"

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell_card_list.h"
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
+#include "app/shell/card_list.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
 #include "cards/take_card.h"
 #include "setfiles/open_set.h"
 

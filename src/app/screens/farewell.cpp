@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/farewell.h"
+#include "app/screens/farewell.h"
 
 #include "ui/attr.h"
 #include "ui/cells.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "app/startup.h"
+#include "app/screens/startup.h"
 
-#include "app/farewell.h"
-#include "app/main_menu.h"
+#include "app/screens/farewell.h"
+#include "app/screens/main_menu.h"
 #include "ui/menu_state.h"
-#include "app/title_screen.h"
+#include "app/screens/title_screen.h"
 #include "platform/pc/console.h"
 #include "platform/printer/printer.h"
 #include "platform/program.h"

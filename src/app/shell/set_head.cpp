@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell_set_head.h"
+#include "app/shell/set_head.h"
 
 #include <algorithm>
 
-#include "app/json_text.h"
+#include "app/shell/json_text.h"
 #include "setfiles/open_set.h"
 
 namespace shell {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell_every_set.h"
+#include "app/shell/every_set.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // Texts of the set (its full name, typed in code page 437) go out as UTF-8
 // with their control bytes escaped; a file name goes out as its bytes, also
 // escaped, so that nothing of a set can act on the terminal or the pipe.
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 
-#include "app/system_state.h"
+#include "app/shell/system_state.h"
 #include "platform/cp437.h"
 #include "platform/descriptor.h"
 #include "platform/files/file_names.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The operation behind each of the main menu's items but Quit.
-#include "app/main_menu_items.h"
+#include "app/screens/main_menu_items.h"
 
-#include "app/main_menu.h"
-#include "app/sub_menus.h"
+#include "app/screens/main_menu.h"
+#include "app/screens/sub_menus.h"
 #include "cards/add_cards.h"
 #include "cards/edit_card.h"
 #include "setfiles/choose_set.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell_contract.h"
+#include "app/shell/contract.h"
 #include "reports/export_card_list.h"
 
 namespace shell {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/system_state.h"
+#include "app/shell/system_state.h"
 
 #include "system/parse_number.h"
 #include "ui/menu_state.h"

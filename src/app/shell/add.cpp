@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // `cardolog add SET [NUMBER...]`: files card numbers by the screens' rule,
 // one verdict line per number, and per card of a range "A-B" (the list as
-// shell_card_list.h reads it); a discard is counted among the spares. A dry
+// shell/card_list.h reads it); a discard is counted among the spares. A dry
 // run judges each card by the same rule against its count as the run so far
 // would have left it, takes no lock and writes nothing.
 #include <string>
@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shell_card_list.h"
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
+#include "app/shell/card_list.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
 #include "cards/filing.h"
 #include "setfiles/open_set.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell_options.h"
+#include "app/shell/options.h"
 
 #include <algorithm>
 

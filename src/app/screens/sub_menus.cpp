@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Every entry into a sub-menu starts on its start item; while it stays open
 // the bar remembers its last choice. The last item and Esc leave.
-#include "app/sub_menus.h"
+#include "app/screens/sub_menus.h"
 
 #include <array>
 #include <string_view>
 
 #include "ui/menu_state.h"
-#include "app/sub_menu_actions.h"
+#include "app/screens/sub_menu_actions.h"
 #include "ui/attr.h"
 #include "ui/windows.h"
 #include "ui/wintext.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_contract.h"
-#include "app/shell_options.h"
-#include "app/shell_set_head.h"
+#include "app/shell/contract.h"
+#include "app/shell/options.h"
+#include "app/shell/set_head.h"
 #include "platform/printable.h"
 #include "platform/standard_streams.h"
 #include "reports/count_list.h"
