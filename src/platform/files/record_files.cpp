@@ -1,157 +1,35 @@
 // SPDX-License-Identifier: MIT
 // Every operation but Flush on a file that is not open is run-time error 103.
-// The open record files are listed by descriptor with their written-since-
-// sync flag, so that the keyboard can make every written record durable
-// before the program waits; an entry lives exactly as long as its descriptor.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // F_OFD_SETLK
 #endif
 #include "platform/files/record_files.h"
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "platform/files/dos_errors.h"
 #include "platform/files/file_io.h"
 #include "platform/files/file_names.h"
-#include "platform/files/known_names.h"
+#include "platform/files/open_record_files.h"
 #include "platform/program.h"
 
 namespace dosfile {
 namespace {
 
-struct OpenRecordFile {
-  int fd;
-  std::string name;  // for the run-time error of a failed sync
-  bool changed;      // written since the last sync
-  // Where it was opened, and what it was there: another program may remove
-  // or replace that entry while the file is open here.
-  std::string path;
-  dev_t device;
-  ino_t inode;
-  // The file's own notice of a change to its names (an inotify watch), -1
-  // where there is none, kNotAskedYet before the first write (a file only
-  // read needs none, and a watch costs a command from the shell more than its
-  // reading); and whether a notice has come since the name was last looked
-  // at. A name is looked at only after a notice, or always without a watch.
-  int watch;
-  bool noticed;
-};
-
-std::vector<OpenRecordFile>& OpenFiles() {
-  static std::vector<OpenRecordFile> files;
-  return files;
-}
-
-OpenRecordFile* Entry(int fd) {
-  std::vector<OpenRecordFile>& files = OpenFiles();
-  const auto it = std::find_if(files.begin(), files.end(), [fd](const OpenRecordFile& e) { return e.fd == fd; });
-  return it == files.end() ? nullptr : &*it;
-}
-
-// The notices of every open file: looking at a name (a stat) beside a file
-// that is being written costs several times the write itself, reading that
-// no notice has come costs a fraction of it. -2 until first needed.
-int notices = -2;
-
-// File systems whose every change the kernel sees here, so that a notice
-// cannot be missed: not a network or user-space one, changed from elsewhere.
-bool LocalFileSystem(int fd) {
-  struct statfs fs {};
-  if (fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // xfs
-    case 0x9123683E:  // btrfs
-    case 0x01021994:  // tmpfs
-    case 0xF2F52010:  // f2fs
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool name_watches = true;  // UseNameWatches
-constexpr int kNotAskedYet = -2;
-
-// A watch of the open file itself (through /proc, so it is the descriptor's
-// file whatever its name means now): a link count that changes (removed,
-// replaced by a rename) or a rename of it is noticed. -1 where it cannot be had.
-// A file opened through a symbolic link gets none: retargeting the link
-// changes nothing of the file, and only a look at the name sees it.
-int Watch(int fd, const std::string& path) {
-  struct stat st {};
-  if (!name_watches || !LocalFileSystem(fd) || lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return -1;
-  if (notices == -2) notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (notices < 0) return -1;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return inotify_add_watch(notices, self.c_str(), IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
-}
-
-// Takes every notice that has come: the files they are about are looked at
-// before their next write.
-void TakeNotices() {
-  if (notices < 0) return;
-  alignas(inotify_event) char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(notices, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // none waiting
-    for (ssize_t at = 0; at < n;) {
-      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
-      for (OpenRecordFile& entry : OpenFiles()) {
-        const bool about = notice->wd == entry.watch || (notice->mask & IN_Q_OVERFLOW) != 0;
-        if (!about) continue;
-        entry.noticed = true;
-        if ((notice->mask & IN_IGNORED) != 0) entry.watch = -1;  // no more notices: look every time
-      }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
-    }
-  }
-}
-
-// Two descriptors of one file share its watch: it goes with the last.
-void Unwatch(int fd, int watch) {
-  if (watch < 0) return;
-  for (const OpenRecordFile& entry : OpenFiles())
-    if (entry.fd != fd && entry.watch == watch) return;
-  inotify_rm_watch(notices, watch);
-}
-
-// A descriptor number is reused once closed, so a new open replaces what the
-// list may still hold for it. The name is looked at before the first write:
-// a change before the watch was set has sent no notice.
-void Track(const RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode) {
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, device, inode, kNotAskedYet, true};
-  if (OpenRecordFile* entry = Entry(f.fd)) {
-    Unwatch(f.fd, entry->watch);
-    *entry = fresh;
-    return;
-  }
-  OpenFiles().push_back(fresh);
-}
-
-void Track(const RecordFile& f, bool changed, const std::string& path) {
-  struct stat st {};
-  if (fstat(f.fd, &st) != 0) FailErrno(errno, "open", f.name);
-  Track(f, changed, path, st.st_dev, st.st_ino);
-}
-
-void Untrack(int fd) {
-  if (const OpenRecordFile* entry = Entry(fd)) Unwatch(fd, entry->watch);
-  std::vector<OpenRecordFile>& files = OpenFiles();
-  files.erase(std::remove_if(files.begin(), files.end(), [fd](const OpenRecordFile& e) { return e.fd == fd; }),
-              files.end());
-}
+using open_record_files::Entry;
+using open_record_files::MarkWritten;
+using open_record_files::Naming;
+using open_record_files::OpenFiles;
+using open_record_files::OpenRecordFile;
+using open_record_files::StillNamed;
+using open_record_files::Track;
+using open_record_files::Untrack;
 
 long syncs = 0;
 
@@ -171,19 +49,6 @@ void Attach(RecordFile& f, std::string_view name, int flags, std::string_view op
   const OpenedFile opened = OpenNamedFile(name, flags, operation);
   f.fd = opened.fd;
   Track(f, changed, opened.path, opened.device, opened.inode);
-}
-
-enum class Naming { Same, Gone, Unknown };
-
-// Whether the entry the file was opened under still names it: a sync tool,
-// a checkout or another program's size change may have removed it or put
-// another file in its place. A stat that fails for another reason proves
-// nothing either way.
-Naming StillNamed(const OpenRecordFile& entry) {
-  struct stat named {};
-  if (stat(entry.path.c_str(), &named) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? Naming::Gone : Naming::Unknown;
-  return named.st_dev == entry.device && named.st_ino == entry.inode ? Naming::Same : Naming::Gone;
 }
 
 // Enough for any run of renames another program could make meanwhile.
@@ -270,7 +135,7 @@ LockResult TryLock(RecordFile& f) {
 
 void UseLockCall(LockCall call) { lock_call = call != nullptr ? call : LockWholeFile; }
 
-void UseNameWatches(bool on) { name_watches = on; }
+void UseNameWatches(bool on) { open_record_files::UseNameWatches(on); }
 
 int32_t SizeInRecords(RecordFile& f) {
   RequireOpen(f, "size");
@@ -327,33 +192,6 @@ int16_t ReadRecordAt(RecordFile& f, int32_t record) {
   return value;
 }
 
-namespace {
-
-// Before every write. A record written to a file that no longer has its name
-// would be shown as filed and be in no file the user sees. Marked before the
-// write: a write that fails half-way has changed the file too.
-void MarkWritten(const RecordFile& f) {
-  OpenRecordFile* entry = Entry(f.fd);
-  if (entry == nullptr) {
-    Track(f, false, f.name);
-    entry = Entry(f.fd);
-  }
-  entry->name = f.name;
-  // Set before the name is first looked at (noticed is true until then): a
-  // change after it sends a notice, one before it is seen by that look.
-  if (entry->watch == kNotAskedYet) entry->watch = Watch(f.fd, entry->path);
-  TakeNotices();
-  if (entry->watch < 0 || entry->noticed) {
-    const Naming naming = StillNamed(*entry);
-    if (naming == Naming::Gone)
-      program::RunError(kFileNotFound, KnownName(f.name), "the set file was removed or replaced by another program");
-    // A change that left the name as it was (a chmod, a link, an own rename).
-    if (naming == Naming::Same) entry->noticed = false;
-  }
-  entry->changed = true;
-}
-
-}  // namespace
 
 void WriteRecord(RecordFile& f, int16_t value) {
   RequireOpen(f, "write");
