@@ -230,7 +230,54 @@ void Encoder::ClearForFullRepaint(std::string& out) {
   cursorRow_ = cursorColumn_ = 0;
 }
 
+// A frame that changes most of the screen may be shorter from a clear
+// screen (a new menu over an old window): it is made both ways and the
+// shorter is sent.
 std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < shown_.size(); ++i) changed += Changed(i) ? 1 : 0;
+  const bool known = std::any_of(shown_.begin(), shown_.end(), [](const Cell& cell) { return cell.known; });
+  std::string out;
+  if (known && changed * 2 > shown_.size() && !caps_.clearScreen.empty() && caps_.eraseUsesBackground) {
+    const std::vector<Cell> shown = shown_;
+    const int row = cursorRow_, column = cursorColumn_;
+    const Style style = style_;
+    const bool styleKnown = styleKnown_;
+    out = Cells(cursorRow, cursorColumn);
+    std::vector<Cell> diffShown = std::move(shown_);
+    const int diffRow = cursorRow_, diffColumn = cursorColumn_;
+    const Style diffStyle = style_;
+    const bool diffStyleKnown = styleKnown_;
+    shown_ = shown;
+    for (Cell& cell : shown_) cell.known = false;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    style_ = style;
+    styleKnown_ = styleKnown;
+    std::string cleared = Cells(cursorRow, cursorColumn);
+    if (cleared.size() < out.size()) {
+      out = std::move(cleared);
+    } else {
+      shown_ = std::move(diffShown);
+      cursorRow_ = diffRow;
+      cursorColumn_ = diffColumn;
+      style_ = diffStyle;
+      styleKnown_ = diffStyleKnown;
+    }
+  } else {
+    out = Cells(cursorRow, cursorColumn);
+  }
+  if (cursorVisible) {
+    if (cursorShown_ != 1) out += caps_.showCursor;
+    cursorShown_ = 1;
+  } else {
+    if (cursorShown_ != 0) out += caps_.hideCursor;
+    cursorShown_ = 0;
+  }
+  return out;
+}
+
+std::string Encoder::Cells(int cursorRow, int cursorColumn) {
   std::string out;
   ClearForFullRepaint(out);
   for (int row = 0; row < rows_; ++row) {
@@ -290,13 +337,6 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
   // a magnifier follows it, and a terminal that cannot hide it shows it there.
   if (cursorRow >= 0 && cursorColumn >= 0 && cursorRow < rows_ && cursorColumn < columns_)
     MoveTo(out, cursorRow, cursorColumn);
-  if (cursorVisible) {
-    if (cursorShown_ != 1) out += caps_.showCursor;
-    cursorShown_ = 1;
-  } else {
-    if (cursorShown_ != 0) out += caps_.hideCursor;
-    cursorShown_ = 0;
-  }
   return out;
 }
 

@@ -93,6 +93,8 @@ class Encoder {
   // After the glyph at (row, column) was written: the following cells that
   // want the same, repeated where that is shorter than writing them; how many.
   int RepeatedAfter(std::string& out, int row, int column);
+  // The cells' part of a frame, the cursor left on the cell asked for.
+  std::string Cells(int cursorRow, int cursorColumn);
   // A frame of which no cell is known starts from a clear screen.
   void ClearForFullRepaint(std::string& out);
   // How many cells from (row, column) on, all changed, are blank in one style

@@ -377,6 +377,20 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EncoderOnATerminal, ::testing::ValuesIn(kKinds),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A new screen over a known old one, nearly all of it one blank: a clear in
+// that blank and the one glyph beat erasing the old screen row by row.
+TEST(EncoderFrame, ANewScreenOverAnOldOneStartsFromAClear) {
+  cell_encoder::Encoder encoder(Full(), kRows, kColumns);
+  for (int i = 0; i < kRows * kColumns; ++i) encoder.Put(i / kColumns, i % kColumns, U'x', Style{});
+  encoder.Frame(0, 0, false);
+  Style blue;
+  blue.bg = 4;
+  for (int i = 0; i < kRows * kColumns; ++i) encoder.Put(i / kColumns, i % kColumns, U' ', blue);
+  encoder.Put(10, 10, U'A', blue);
+  const std::string frame = encoder.Frame(10, 11, false);
+  EXPECT_EQ(frame, "\x1b[44m\x1b[H\x1b[2J\x1b[11;11HA");
+}
+
 // The last screen left after the end and the live screen build colours with
 // the one builder: a whole style from the plain one, parameters in one order.
 TEST(AnsiSgr, BuildsOneSequenceFromWhatDiffers) {
