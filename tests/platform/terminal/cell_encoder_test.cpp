@@ -391,6 +391,26 @@ TEST(EncoderFrame, ANewScreenOverAnOldOneStartsFromAClear) {
   EXPECT_EQ(frame, "\x1b[44m\x1b[H\x1b[2J\x1b[11;11HA");
 }
 
+// A window over most of a grey backdrop: its blue blanks are the commonest,
+// but a clear in grey and the window's rows written with rep beat a clear in
+// blue and both margins of every row written in grey.
+TEST(EncoderFrame, AFullRepaintClearsInTheBlankThatCostsLeast) {
+  cell_encoder::Encoder encoder(Full(), kRows, kColumns);
+  Style grey, blue;
+  grey.fg = 0;
+  grey.bg = 7;
+  blue.fg = 15;
+  blue.bg = 4;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const bool margin = column < 2 || column >= kColumns - 2;
+      const bool side = column == 2 || column == kColumns - 3;
+      encoder.Put(row, column, side ? U'|' : U' ', margin ? grey : blue);
+    }
+  const std::string frame = encoder.Frame(0, 0, false);
+  EXPECT_EQ(frame.substr(0, 17), cell_encoder::AnsiSgr(grey, Style{}, true) + "\x1b[H\x1b[2J") << frame;
+}
+
 // The last screen left after the end and the live screen build colours with
 // the one builder: a whole style from the plain one, parameters in one order.
 TEST(AnsiSgr, BuildsOneSequenceFromWhatDiffers) {
