@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Figures for the spine: terminal bytes to paint the main screen and to move
-// the light bar beside the ideal diff of the cells that changed, the cost of
+// the light bar beside the ideal frame for the same change, the cost of
 // one key through the real terminal backend (bytes, write() calls, system
 // calls, wall time from key to quiet) beside its floor, the running program's
 // peak memory, and start-up time at the default pace and at full speed.
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "ideal_frame.h"
 #include "platform/services/services.h"
 #include "platform/terminal/screenless.h"
 #include "selector/file_list.h"
@@ -39,6 +40,14 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::WorkDir;
+
+// A figure beside the ideal frame for the same change, with the ratio, the
+// limit and whether the ideal was proven by its replay.
+void Beside(const char* what, std::size_t bytes, const ideal_frame::Screen& before, const ideal_frame::Screen& after) {
+  const ideal_frame::Frame ideal = ideal_frame::Ideal(before, after);
+  std::printf("%-63s %zu (ideal %zu, %s; ratio %.2f, limit 1.15)\n", what, bytes, ideal.bytes.size(),
+              ideal.proven ? "proven in libvterm" : "NOT PROVEN", static_cast<double>(bytes) / static_cast<double>(ideal.bytes.size()));
+}
 
 // The title screen is skipped (its font made unreadable) unless asked for, so
 // that the other figures measure the text screens alone.
@@ -63,7 +72,8 @@ bool TitleFigure() {
     std::printf("title screen did not appear:\n%s", t.ScreenText().c_str());
     return false;
   }
-  std::printf("%-63s %zu\n", "bytes to paint the title screen as symbols (start to quiet):", t.BytesReceived());
+  Beside("bytes to paint the title screen as symbols (start to quiet):", t.BytesReceived(),
+         ideal_frame::Fresh(t.Rows(), t.Columns()), ideal_frame::Of(t));
   t.TypeChar(' ');
   return t.WaitForText("\u25BACARDS.SET");
 }
@@ -87,54 +97,6 @@ long VmHwmKb(pid_t pid) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   return -1;
-}
-
-// The ideal diff between two screens: for every run of changed cells in a
-// row one cursor move (ESC [ r ; c H) unless the cursor already stands there,
-// for every change of style one SGR of just the parts that changed (the
-// first run's style taken as free), the glyphs' UTF-8 bytes, and at the end
-// the move to where the cursor stands after (when it is shown), unless
-// writing left it there.
-std::size_t IdealDiff(const ptyterm::ScreenShot& before, const ptyterm::ScreenShot& after,
-                      std::pair<int, int> cursorBefore, std::pair<int, int> cursorAfter, bool cursorShown) {
-  const auto move = [](int row, int column) { return 4 + std::to_string(row).size() + std::to_string(column).size(); };
-  std::size_t bytes = 0;
-  ptyterm::Cell style;
-  bool known = false;
-  std::pair<int, int> cursor = cursorBefore;
-  for (int row = 1; row <= after.rows; ++row) {
-    int column = 1;
-    while (column <= after.columns) {
-      if (before.CellAt(row, column) == after.CellAt(row, column)) {
-        ++column;
-        continue;
-      }
-      if (cursor != std::make_pair(row, column)) bytes += move(row, column);
-      for (; column <= after.columns && !(before.CellAt(row, column) == after.CellAt(row, column)); ++column) {
-        const ptyterm::Cell& c = after.CellAt(row, column);
-        if (known) {
-          int parts = 0, digits = 0;
-          const auto part = [&](bool changed, int length) {
-            if (!changed) return;
-            ++parts;
-            digits += length;
-          };
-          part(c.fg != style.fg, 2);
-          part(c.bg != style.bg, 2);
-          part(c.bold != style.bold, c.bold ? 1 : 2);
-          part(c.blink != style.blink, c.blink ? 1 : 2);
-          part(c.reverse != style.reverse, c.reverse ? 1 : 2);
-          if (parts > 0) bytes += 3 + digits + (parts - 1);
-        }
-        style = c;
-        known = true;
-        bytes += c.text.size();
-      }
-      cursor = {row, column};
-    }
-  }
-  if (cursorShown && cursor != cursorAfter) bytes += move(cursorAfter.first, cursorAfter.second);
-  return bytes;
 }
 
 // System calls of the running program while `act` runs, by strace; the
@@ -180,37 +142,40 @@ bool TerminalFigures() {
     return false;
   }
   const std::size_t selector = t.BytesReceived();
-  const ptyterm::ScreenShot selectorScreen = t.Snapshot();
-  const auto selectorCursor = t.CursorPosition();
+  const ideal_frame::Screen selectorScreen = ideal_frame::Of(t);
   t.PressKey(VTERM_KEY_ENTER);
   if (!t.WaitUntil([&] { return MainScreenShown(t); }) || !t.PumpUntilQuiet(200)) {
     std::printf("main screen did not appear:\n%s", t.ScreenText().c_str());
     return false;
   }
-  const std::size_t paint = t.BytesReceived() - selector;
-  const std::size_t paintIdeal = IdealDiff(selectorScreen, t.Snapshot(), selectorCursor, t.CursorPosition(), t.CursorVisible());
-  std::printf("%-63s %zu\n", "bytes to paint the file selector (start to quiet, pacing off):", selector);
-  std::printf("%-63s %zu (ideal diff %zu, ratio %.2f)\n", "bytes to paint the main screen (Enter on the set to quiet):",
-              paint, paintIdeal, static_cast<double>(paint) / static_cast<double>(paintIdeal));
+  Beside("bytes to paint the file selector (start to quiet, pacing off):", selector,
+         ideal_frame::Fresh(t.Rows(), t.Columns()), selectorScreen);
+  Beside("bytes to paint the main screen (Enter on the set to quiet):", t.BytesReceived() - selector, selectorScreen,
+         ideal_frame::Of(t));
   std::printf("%-63s %ld kB\n", "peak RSS of the program showing the main screen (VmHWM):", VmHwmKb(t.Pid()));
 
-  std::vector<std::size_t> moves, ideals;
+  std::size_t moved = 0, ideal = 0, worstMove = 0, worstIdeal = 1;
+  bool proven = true;
   for (int i = 0; i < 7; ++i) {
     const std::size_t before = t.BytesReceived();
-    const ptyterm::ScreenShot shot = t.Snapshot();
-    const auto cursor = t.CursorPosition();
+    const ideal_frame::Screen shot = ideal_frame::Of(t);
     t.PressKey(VTERM_KEY_DOWN);
     t.WaitUntil([&] { return BarOn(t, 12 + i); });
     t.PumpUntilQuiet(50);
-    moves.push_back(t.BytesReceived() - before);
-    ideals.push_back(IdealDiff(shot, t.Snapshot(), cursor, t.CursorPosition(), t.CursorVisible()));
+    const std::size_t bytes = t.BytesReceived() - before;
+    const ideal_frame::Frame frame = ideal_frame::Ideal(shot, ideal_frame::Of(t));
+    proven = proven && frame.proven;
+    moved += bytes;
+    ideal += frame.bytes.size();
+    if (bytes * worstIdeal > worstMove * frame.bytes.size()) {
+      worstMove = bytes;
+      worstIdeal = frame.bytes.size();
+    }
   }
-  std::printf("%-63s min %zu, max %zu (ideal diff min %zu, max %zu; ratio of maxima %.2f)\n",
-              "bytes to move the bar once (Down, 7 moves):", *std::min_element(moves.begin(), moves.end()),
-              *std::max_element(moves.begin(), moves.end()), *std::min_element(ideals.begin(), ideals.end()),
-              *std::max_element(ideals.begin(), ideals.end()),
-              static_cast<double>(*std::max_element(moves.begin(), moves.end())) /
-                  static_cast<double>(*std::max_element(ideals.begin(), ideals.end())));
+  std::printf("%-63s %zu (ideal %zu, %s; ratio %.2f, worst move %zu to %zu, ratio %.2f; limit 1.15)\n",
+              "bytes to move the bar, 7 moves (Down):", moved, ideal,
+              proven ? "proven in libvterm" : "NOT PROVEN", static_cast<double>(moved) / static_cast<double>(ideal),
+              worstMove, worstIdeal, static_cast<double>(worstMove) / static_cast<double>(worstIdeal));
 
   // One key through the real backend: from the key's bytes to the frame that
   // shows its effect, 100 bar moves round the menu.
@@ -256,20 +221,22 @@ bool TypedDigitFigure() {
   t.PressKey(VTERM_KEY_ENTER);
   if (!t.WaitForText("Number -->") || !t.PumpUntilQuiet(100)) return false;
   std::vector<std::size_t> bytes, ideals;
+  bool proven = true;
   for (int i = 0; i < 10; ++i) {
     const std::size_t before = t.BytesReceived();
-    const ptyterm::ScreenShot shot = t.Snapshot();
-    const auto cursor = t.CursorPosition();
+    const ideal_frame::Screen shot = ideal_frame::Of(t);
     t.TypeChar('5');
     t.WaitUntil([&] { return t.BytesReceived() > before; });
     t.PumpUntilQuiet(30);
     bytes.push_back(t.BytesReceived() - before);
-    ideals.push_back(IdealDiff(shot, t.Snapshot(), cursor, t.CursorPosition(), t.CursorVisible()));
+    const ideal_frame::Frame frame = ideal_frame::Ideal(shot, ideal_frame::Of(t));
+    proven = proven && frame.proven;
+    ideals.push_back(frame.bytes.size());
   }
-  std::printf("%-63s median %.0f (ideal diff %.0f, ratio %.2f)\n",
+  std::printf("%-63s median %.0f (ideal %.0f, %s; ratio %.2f)\n",
               "bytes to echo one typed digit (Add Cards, 10 digits):",
               Median(std::vector<double>(bytes.begin(), bytes.end())),
-              Median(std::vector<double>(ideals.begin(), ideals.end())),
+              Median(std::vector<double>(ideals.begin(), ideals.end())), proven ? "proven in libvterm" : "NOT PROVEN",
               Median(std::vector<double>(bytes.begin(), bytes.end())) /
                   Median(std::vector<double>(ideals.begin(), ideals.end())));
   t.TypeText("\rX\r");

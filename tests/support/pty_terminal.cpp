@@ -384,6 +384,26 @@ Cell PtyTerminal::CellAt(int row, int column) const {
   return cell;
 }
 
+Cell PtyTerminal::Pen() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue value{};
+  Cell pen;
+  pen.text = " ";
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  pen.fg = ColourIndex(value.color, true);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  pen.bg = ColourIndex(value.color, false);
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &value);
+  pen.bold = value.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &value);
+  pen.blink = value.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &value);
+  pen.reverse = value.boolean;
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &value);
+  pen.underline = value.number != 0;
+  return pen;
+}
+
 ScreenShot PtyTerminal::Snapshot() const {
   ScreenShot shot;
   shot.rows = rows_;

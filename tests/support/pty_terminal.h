@@ -135,6 +135,9 @@ class PtyTerminal {
   void Click(int row, int column, int button = 0, bool press = true);
   // The cursor's row and column, from 1.
   std::pair<int, int> CursorPosition() const;
+  // The style the terminal would give the next glyph written (its pen), as a
+  // blank cell in it.
+  Cell Pen() const;
 
   void PressKey(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   void PressFunctionKey(int n) { PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n))); }

@@ -204,12 +204,9 @@ bool Encoder::PushIntoLastCell(std::string& out) {
   return true;
 }
 
-// The first frame and every one after Forget: the screen is cleared in the
-// style of its commonest blank that erasing can make, so that those cells
-// need nothing more, as a row's blank end needs only its erase.
-void Encoder::ClearForFullRepaint(std::string& out) {
-  if (caps_.clearScreen.empty() || !caps_.eraseUsesBackground) return;
-  if (std::any_of(shown_.begin(), shown_.end(), [](const Cell& cell) { return cell.known; })) return;
+// Blanks that erasing can make, commonest first, at most three: the styles a
+// clear may leave the screen in.
+std::vector<Style> Encoder::Backdrops() const {
   std::vector<std::pair<Style, int>> blanks;  // a screen has few styles
   for (const Cell& cell : wanted_) {
     if (!Blank(cell.glyph) || !LooksLikeItsBackground(cell.style)) continue;
@@ -220,19 +217,67 @@ void Encoder::ClearForFullRepaint(std::string& out) {
       blanks.emplace_back(cell.style, 1);
     }
   }
-  if (blanks.empty()) return;
-  const Style backdrop =
-      std::max_element(blanks.begin(), blanks.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
+  std::stable_sort(blanks.begin(), blanks.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+  std::vector<Style> styles;
+  for (std::size_t i = 0; i < blanks.size() && i < 3; ++i) styles.push_back(blanks[i].first);
+  return styles;
+}
+
+void Encoder::ClearIn(std::string& out, const Style& backdrop) {
   SetStyle(out, backdrop);
   out += caps_.clearScreen;
   for (Cell& cell : shown_) cell = Cell{U' ', backdrop, true};
   cursorRow_ = cursorColumn_ = 0;
 }
 
+// The first frame and every one after Forget starts from a clear screen, and
+// so may a frame that changes most of the screen (a new menu over an old
+// window). The clear is in one of the commonest blanks, so that those cells
+// need nothing more; the frame is made each way (and as a plain diff where
+// the cells are known) and the shortest is sent.
 std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) {
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < shown_.size(); ++i) changed += Changed(i) ? 1 : 0;
+  const bool known = std::any_of(shown_.begin(), shown_.end(), [](const Cell& cell) { return cell.known; });
+  const bool clears = !caps_.clearScreen.empty() && caps_.eraseUsesBackground && (!known || changed * 2 > shown_.size());
+  const std::vector<Style> backdrops = clears ? Backdrops() : std::vector<Style>{};
+  const State start{shown_, cursorRow_, cursorColumn_, style_, styleKnown_};
   std::string out;
-  ClearForFullRepaint(out);
+  State best;
+  bool any = false;
+  const auto attempt = [&](const Style* backdrop) {
+    shown_ = start.shown;
+    cursorRow_ = start.row;
+    cursorColumn_ = start.column;
+    style_ = start.style;
+    styleKnown_ = start.styleKnown;
+    std::string frame;
+    if (backdrop != nullptr) ClearIn(frame, *backdrop);
+    frame += Cells(cursorRow, cursorColumn);
+    if (any && frame.size() >= out.size()) return;
+    out = std::move(frame);
+    best = State{shown_, cursorRow_, cursorColumn_, style_, styleKnown_};
+    any = true;
+  };
+  if (known || backdrops.empty()) attempt(nullptr);
+  for (const Style& backdrop : backdrops) attempt(&backdrop);
+  shown_ = std::move(best.shown);
+  cursorRow_ = best.row;
+  cursorColumn_ = best.column;
+  style_ = best.style;
+  styleKnown_ = best.styleKnown;
+  if (cursorVisible) {
+    if (cursorShown_ != 1) out += caps_.showCursor;
+    cursorShown_ = 1;
+  } else {
+    if (cursorShown_ != 0) out += caps_.hideCursor;
+    cursorShown_ = 0;
+  }
+  return out;
+}
+
+std::string Encoder::Cells(int cursorRow, int cursorColumn) {
+  std::string out;
   for (int row = 0; row < rows_; ++row) {
     int column = 0;
     while (column < columns_) {
@@ -290,13 +335,6 @@ std::string Encoder::Frame(int cursorRow, int cursorColumn, bool cursorVisible) 
   // a magnifier follows it, and a terminal that cannot hide it shows it there.
   if (cursorRow >= 0 && cursorColumn >= 0 && cursorRow < rows_ && cursorColumn < columns_)
     MoveTo(out, cursorRow, cursorColumn);
-  if (cursorVisible) {
-    if (cursorShown_ != 1) out += caps_.showCursor;
-    cursorShown_ = 1;
-  } else {
-    if (cursorShown_ != 0) out += caps_.hideCursor;
-    cursorShown_ = 0;
-  }
   return out;
 }
 

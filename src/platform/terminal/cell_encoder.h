@@ -93,11 +93,22 @@ class Encoder {
   // After the glyph at (row, column) was written: the following cells that
   // want the same, repeated where that is shorter than writing them; how many.
   int RepeatedAfter(std::string& out, int row, int column);
-  // A frame of which no cell is known starts from a clear screen.
-  void ClearForFullRepaint(std::string& out);
+  // The cells' part of a frame, the cursor left on the cell asked for.
+  std::string Cells(int cursorRow, int cursorColumn);
+  // The styles a clear may leave the screen in, and the clear in one.
+  std::vector<Style> Backdrops() const;
+  void ClearIn(std::string& out, const Style& backdrop);
   // How many cells from (row, column) on, all changed, are blank in one style
   // (a run the terminal can erase), up to the row's end.
   int BlankRun(int row, int column) const;
+
+  // What a frame made one way leaves, to make it another way instead.
+  struct State {
+    std::vector<Cell> shown;
+    int row = -1, column = -1;
+    Style style;
+    bool styleKnown = false;
+  };
 
   Capabilities caps_;
   int rows_ = 0, columns_ = 0;

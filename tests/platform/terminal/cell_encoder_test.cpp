@@ -377,6 +377,40 @@ TEST_P(EncoderOnATerminal, ShowsEveryFrameCellForCell) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EncoderOnATerminal, ::testing::ValuesIn(kKinds),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A new screen over a known old one, nearly all of it one blank: a clear in
+// that blank and the one glyph beat erasing the old screen row by row.
+TEST(EncoderFrame, ANewScreenOverAnOldOneStartsFromAClear) {
+  cell_encoder::Encoder encoder(Full(), kRows, kColumns);
+  for (int i = 0; i < kRows * kColumns; ++i) encoder.Put(i / kColumns, i % kColumns, U'x', Style{});
+  encoder.Frame(0, 0, false);
+  Style blue;
+  blue.bg = 4;
+  for (int i = 0; i < kRows * kColumns; ++i) encoder.Put(i / kColumns, i % kColumns, U' ', blue);
+  encoder.Put(10, 10, U'A', blue);
+  const std::string frame = encoder.Frame(10, 11, false);
+  EXPECT_EQ(frame, "\x1b[44m\x1b[H\x1b[2J\x1b[11;11HA");
+}
+
+// A window over most of a grey backdrop: its blue blanks are the commonest,
+// but a clear in grey and the window's rows written with rep beat a clear in
+// blue and both margins of every row written in grey.
+TEST(EncoderFrame, AFullRepaintClearsInTheBlankThatCostsLeast) {
+  cell_encoder::Encoder encoder(Full(), kRows, kColumns);
+  Style grey, blue;
+  grey.fg = 0;
+  grey.bg = 7;
+  blue.fg = 15;
+  blue.bg = 4;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const bool margin = column < 2 || column >= kColumns - 2;
+      const bool side = column == 2 || column == kColumns - 3;
+      encoder.Put(row, column, side ? U'|' : U' ', margin ? grey : blue);
+    }
+  const std::string frame = encoder.Frame(0, 0, false);
+  EXPECT_EQ(frame.substr(0, 17), cell_encoder::AnsiSgr(grey, Style{}, true) + "\x1b[H\x1b[2J") << frame;
+}
+
 // The last screen left after the end and the live screen build colours with
 // the one builder: a whole style from the plain one, parameters in one order.
 TEST(AnsiSgr, BuildsOneSequenceFromWhatDiffers) {
