@@ -90,12 +90,32 @@ static int Status(const char* base) {
     int count = set.counts[card];
     withCount[count < 0 ? 0 : count > set.sets ? set.sets : count]++;
   }
+  // The spares: the discards in NAME.SPR (when there is one) and the copies beyond the sets.
+  long spareCopies = 0, spareCards = 0;
+  {
+    char path[512];
+    snprintf(path, sizeof path, "%s.SPR", base);
+    int16_t* discards = calloc((size_t)set.cards + 1, sizeof(int16_t));
+    const int fd = open(path, O_RDONLY);
+    if (fd >= 0) {
+      if (pread(fd, discards, ((size_t)set.cards + 1) * 2, 0) < 0) exit(74);
+      close(fd);
+    }
+    for (int32_t card = 1; card <= set.cards; ++card) {
+      const long beyond = set.counts[card] > set.sets ? set.counts[card] - set.sets : 0;
+      const long copies = (discards[card] > 0 ? discards[card] : 0) + beyond;
+      spareCopies += copies;
+      spareCards += copies > 0;
+    }
+    free(discards);
+  }
   char line[128], percent[16];
   PutText("set name:  ");
   PutText(set.name);
   PutText("\nset file:  ");
   PutText(base);
-  snprintf(line, sizeof line, ".SET\ncards:     %ld\nsets:      %d\n\n", (long)set.cards, set.sets);
+  snprintf(line, sizeof line, ".SET\ncards:     %ld\nsets:      %d\nspares:    %ld copies of %ld cards\n\n",
+           (long)set.cards, set.sets, spareCopies, spareCards);
   PutText(line);
   snprintf(line, sizeof line, "%-5s %7s %7s %8s %8s\n", "set", "held", "of", "percent", "missing");
   PutText(line);
