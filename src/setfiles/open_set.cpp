@@ -30,11 +30,11 @@ bool IsSetOpen() { return dosfile::IsOpen(OpenSet.SetFile); }
 namespace {
 
 // The rest of the open set, from the open SetFile and the info file.
-void ReadOpenSet() {
+void ReadOpenSet(int32_t records) {
   // A file larger than any set (a 1 GiB file named X.SET) is read as its
   // first kMaxSetRecords records by every way in alike, so that no report
   // or export runs on without bound.
-  OpenSet.TotalCards = std::min(dosfile::SizeInRecords(OpenSet.SetFile), kMaxSetRecords) - 1;
+  OpenSet.TotalCards = std::min(records, kMaxSetRecords) - 1;
   OpenSet.BaseName = BaseNameOf(OpenSet.SetFileName);
   const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
   // A missing info file is reported under the name the set's own spelling gives it.
@@ -58,35 +58,44 @@ constexpr int kReadAttempts = 10;
 // then the rest of the open set is read. A replacement of the set beside it
 // (the set file no longer the one named, or a replacement being committed)
 // may have given the counts of one set and the info of the other: then it
-// is all read again. One cut short is settled first.
-template <typename Open>
-bool OpenWhole(Open open) {
+// is all read again. One cut short is settled first. The set's size is the
+// one records(SetFile) gives once it is open.
+template <typename Open, typename Records>
+bool OpenWhole(Open open, Records records) {
   for (int attempt = 1;; ++attempt) {
     CloseSetFile();
     OpenSet.SetFilePath = dosfile::FindOnDisk(OpenSet.SetFileName).path;
-    if (dosfile::ReplacementUnderWay(OpenSet.SetFilePath) || dosfile::CompanionPending(OpenSet.SetFilePath)) {
+    // Worked out once: the same names are looked at again after reading.
+    const dosfile::PendingNames pending = dosfile::PendingNamesFor(OpenSet.SetFilePath);
+    if (dosfile::ReplacementUnderWay(pending) || dosfile::CompanionPending(pending)) {
       const dosfile::NameOnDisk info = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
       dosfile::RecoverCutShortReplacement(OpenSet.SetFilePath, info.exists ? info.path : BaseNameOf(OpenSet.SetFilePath) + ".INF");
     }
     if (!open()) return false;
-    ReadOpenSet();
+    ReadOpenSet(records(OpenSet.SetFile));
     if (attempt == kReadAttempts ||
-        (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(OpenSet.SetFilePath)))
+        (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(pending)))
       return true;
   }
 }
 
 }  // namespace
 
+// The size is looked at once the lock is held: a writer before it may have
+// grown the file since it was opened.
 bool OpenSetQuietly() {
-  return OpenWhole([] { return dosfile::OpenLocked(OpenSet.SetFile, OpenSet.SetFileName); });
+  return OpenWhole([] { return dosfile::OpenLocked(OpenSet.SetFile, OpenSet.SetFileName); },
+                   dosfile::SizeInRecords);
 }
 
+// A reader holds no lock: the size when it was opened is as good as any.
 void OpenSetToRead() {
-  OpenWhole([] {
-    dosfile::OpenForReading(OpenSet.SetFile, OpenSet.SetFileName);
-    return true;
-  });
+  OpenWhole(
+      [] {
+        dosfile::OpenForReading(OpenSet.SetFile, OpenSet.SetFileName);
+        return true;
+      },
+      dosfile::SizeInRecordsAtOpen);
 }
 
 bool LoadSet() {
@@ -99,7 +108,7 @@ void LoadSetFrom(dosfile::RecordFile& newFile) {
   CloseSetFile();
   OpenSet.SetFile = std::exchange(newFile, dosfile::RecordFile{});
   OpenSet.SetFile.name = OpenSet.SetFileName;
-  ReadOpenSet();
+  ReadOpenSet(dosfile::SizeInRecords(OpenSet.SetFile));
 }
 
 void ReadCardCount(int32_t n) { OpenSet.CardCount = dosfile::ReadRecordAt(OpenSet.SetFile, n); }

@@ -68,7 +68,7 @@ OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view oper
     close(fd);
     FailErrno(err, operation, name);
   }
-  return {fd, file.path, st.st_dev, st.st_ino};
+  return {fd, file.path, st.st_dev, st.st_ino, st.st_size};
 }
 
 int OpenNamed(std::string_view name, int flags, std::string_view operation) {

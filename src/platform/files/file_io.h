@@ -35,6 +35,7 @@ struct OpenedFile {
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
+  off_t size = 0;  // as the open's own fstat saw it
 };
 OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation);
 

@@ -119,8 +119,10 @@ bool CommitPair(Replacement& main, Replacement& companion, bool exclusive) {
   return true;
 }
 
-bool ReplacementUnderWay(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).main); }
-bool CompanionPending(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).companion); }
+bool ReplacementUnderWay(const PendingNames& pending) { return Exists(pending.main); }
+bool CompanionPending(const PendingNames& pending) { return Exists(pending.companion); }
+bool ReplacementUnderWay(const std::string& mainPath) { return ReplacementUnderWay(PendingNamesFor(mainPath)); }
+bool CompanionPending(const std::string& mainPath) { return CompanionPending(PendingNamesFor(mainPath)); }
 
 void RecoverCutShortReplacement(const std::string& mainPath, const std::string& companionPath) {
   const PendingNames pending = PendingNamesFor(mainPath);

@@ -56,5 +56,8 @@ bool ReplacementUnderWay(const std::string& mainPath);
 // Whether its pending companion exists (without the pending main file: a
 // replacement cut short before its promise, to be undone).
 bool CompanionPending(const std::string& mainPath);
+// The same with the names worked out once, for a reader that looks again.
+bool ReplacementUnderWay(const PendingNames& pending);
+bool CompanionPending(const PendingNames& pending);
 
 }  // namespace dosfile

@@ -63,6 +63,9 @@ void UseLockCall(LockCall call);
 void UseNameWatches(bool on);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
+// The same as the open saw it, without looking again: for a reader, to whom
+// a moment later is no truer. A file written here since is looked at anew.
+int32_t SizeInRecordsAtOpen(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros
 // between); before the start is a seek error (156).
 void Seek(RecordFile& f, int32_t record);
