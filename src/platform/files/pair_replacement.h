@@ -37,6 +37,8 @@ namespace dosfile {
 struct PendingNames {
   std::string main;
   std::string companion;
+  // Known to be absent (CommitsHeldOff): nothing to look at.
+  bool noneThere = false;
 };
 PendingNames PendingNamesFor(std::string_view mainTarget);
 
@@ -59,5 +61,28 @@ bool CompanionPending(const std::string& mainPath);
 // The same with the names worked out once, for a reader that looks again.
 bool ReplacementUnderWay(const PendingNames& pending);
 bool CompanionPending(const PendingNames& pending);
+
+// For a reader of many sets in the current directory, while it lives: the
+// directory's lock, which every commit and repair takes alone, is held
+// shared, so none can begin here or in another program. When the directory,
+// listed once the lock is held, then has no pending file, none can appear
+// until it ends (a commit cut short leaves its pending files, and the
+// listing would show them): PendingNamesFor a file of this directory that
+// is no link says noneThere, and no pending name need be looked at. Where
+// one is pending, or the lock cannot be had, it holds nothing and every name
+// is looked at, since the repair must take the lock. A writer waits while
+// one lives: a reader keeps it for its reading only, not its output.
+class CommitsHeldOff {
+ public:
+  CommitsHeldOff();
+  ~CommitsHeldOff();
+  // Whether it holds them off: nothing was pending, and the lock was had.
+  bool Holding() const { return fd_ >= 0; }
+  CommitsHeldOff(const CommitsHeldOff&) = delete;
+  CommitsHeldOff& operator=(const CommitsHeldOff&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace dosfile
