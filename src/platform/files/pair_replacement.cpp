@@ -110,11 +110,22 @@ void Placed(Replacement& r) {
 
 }  // namespace
 
-PendingNames PendingNamesFor(std::string_view mainTarget) {
-  const std::string target = ResolveLink(std::string(mainTarget));
+namespace {
+
+PendingNames PendingNamesOfTarget(const std::string& target) {
   // A link resolves to a path with its directory, even one to a file beside it.
   const bool here = target.find('/') == std::string::npos;
   return {HiddenNameFor(target, "pending"), HiddenNameFor(target, "pending-companion"), here && none_pending_here};
+}
+
+}  // namespace
+
+PendingNames PendingNamesFor(std::string_view mainTarget) {
+  return PendingNamesOfTarget(ResolveLink(std::string(mainTarget)));
+}
+
+PendingNames PendingNamesFor(const NameOnDisk& main) {
+  return PendingNamesOfTarget(main.plain ? main.path : ResolveLink(main.path));
 }
 
 CommitsHeldOff::CommitsHeldOff() : fd_(LockDirectory(".", LOCK_SH)) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 
 namespace dosfile {
@@ -41,6 +42,9 @@ struct PendingNames {
   bool noneThere = false;
 };
 PendingNames PendingNamesFor(std::string_view mainTarget);
+// The same for a main file just found (FindOnDisk): one found as no link is
+// not looked at again.
+PendingNames PendingNamesFor(const NameOnDisk& main);
 
 // Puts the written temporaries of main and companion in place as one. With
 // `exclusive`, a main file that exists already (another program created it

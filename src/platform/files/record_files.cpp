@@ -42,11 +42,12 @@ void RequireOpen(const RecordFile& f, std::string_view operation) {
   if (!IsOpen(f)) Fail(kFileNotOpen, operation, f.name);
 }
 
-void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed) {
+void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed,
+            const NameOnDisk* found = nullptr) {
   if (IsOpen(f)) Close(f);
   f.name = std::string(name);
   // The entry the name meant (a missing one was just created as given).
-  const OpenedFile opened = OpenNamedFile(name, flags, operation);
+  const OpenedFile opened = OpenNamedFile(name, flags, operation, found);
   f.fd = opened.fd;
   Track(f, changed, opened.path, opened.device, opened.inode, opened.size);
 }
@@ -72,6 +73,10 @@ bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
 void OpenExisting(RecordFile& f, std::string_view name) { Attach(f, name, O_RDWR, "open", false); }
 
 void OpenForReading(RecordFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
+
+void OpenForReading(RecordFile& f, std::string_view name, const NameOnDisk& found) {
+  Attach(f, name, O_RDONLY, "open", false, &found);
+}
 
 // A lock taken on a file that has just lost its name to another would guard
 // nothing: the name is opened again until it means the locked file.

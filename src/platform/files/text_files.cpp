@@ -21,11 +21,12 @@ void RequireOpen(const TextFile& f, std::string_view operation) {
   if (!IsOpen(f)) Fail(kFileNotOpen, operation, f.name);
 }
 
-void Attach(TextFile& f, std::string_view name, int flags, std::string_view operation, bool forOutput) {
+void Attach(TextFile& f, std::string_view name, int flags, std::string_view operation, bool forOutput,
+            const NameOnDisk* found = nullptr) {
   if (IsOpen(f)) Close(f);
   f = TextFile{};
   f.name = std::string(name);
-  f.fd = OpenNamed(name, flags, operation);
+  f.fd = OpenNamed(name, flags, operation, found);
   f.forOutput = forOutput;
 }
 
@@ -53,6 +54,10 @@ void RequireOutput(TextFile& f, std::string_view operation) {
 bool IsOpen(const TextFile& f) { return f.fd >= 0; }
 
 void OpenRead(TextFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
+
+void OpenRead(TextFile& f, std::string_view name, const NameOnDisk& found) {
+  Attach(f, name, O_RDONLY, "open", false, &found);
+}
 
 void CreateText(TextFile& f, std::string_view name) {
   Attach(f, name, O_WRONLY | O_CREAT | O_TRUNC, "create", true);

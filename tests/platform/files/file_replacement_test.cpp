@@ -270,6 +270,10 @@ TEST(CommitsHeldOff, HoldTheDirectoryOnlyWhereNothingIsPending) {
       EXPECT_EQ(held.Holding(), holds);
       EXPECT_EQ(dosfile::PendingNamesFor("CARDS.SET").noneThere, holds);
       EXPECT_FALSE(dosfile::PendingNamesFor("LINKED.SET").noneThere) << "a link's pending names are looked at";
+      EXPECT_EQ(dosfile::PendingNamesFor(dosfile::FindOnDisk("CARDS.SET")).noneThere, holds);
+      EXPECT_FALSE(dosfile::PendingNamesFor(dosfile::FindOnDisk("LINKED.SET")).noneThere);
+      EXPECT_EQ(dosfile::PendingNamesFor(dosfile::FindOnDisk("LINKED.SET")).main,
+                dosfile::PendingNamesFor("LINKED.SET").main) << "a link found is resolved as one named";
       // A commit takes the lock alone: it cannot while commits are held off.
       const int other = open(".", O_RDONLY | O_DIRECTORY);
       ASSERT_GE(other, 0);
