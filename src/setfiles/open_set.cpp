@@ -36,14 +36,19 @@ void ReadOpenSet(int32_t records) {
   // or export runs on without bound.
   OpenSet.TotalCards = std::min(records, kMaxSetRecords) - 1;
   OpenSet.BaseName = BaseNameOf(OpenSet.SetFileName);
-  const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
-  // A missing info file is reported under the name the set's own spelling gives it.
-  OpenSet.InfoFilePath = infoFile.exists ? infoFile.path : OpenSet.BaseName + ".INF";
   dosfile::TextFile info;
-  if (infoFile.exists)
-    dosfile::OpenRead(info, OpenSet.InfoFilePath, infoFile);
-  else
-    dosfile::OpenRead(info, OpenSet.InfoFilePath);
+  // The companion of the set's own spelling is the one FindCompanion finds
+  // first, and opening it says whether it is there.
+  OpenSet.InfoFilePath = BaseNameOf(OpenSet.SetFilePath) + ".INF";
+  if (!dosfile::OpenReadIfThere(info, OpenSet.InfoFilePath)) {
+    const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
+    // A missing info file is reported under the name the set's own spelling gives it.
+    OpenSet.InfoFilePath = infoFile.exists ? infoFile.path : OpenSet.BaseName + ".INF";
+    if (infoFile.exists)
+      dosfile::OpenRead(info, OpenSet.InfoFilePath, infoFile);
+    else
+      dosfile::OpenRead(info, OpenSet.InfoFilePath);
+  }
   OpenSet.FullName = dosfile::ReadLine(info, kMaxSetText);
   OpenSet.SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
   OpenSet.SetsToComplete = SetsToCompleteOf(OpenSet.SetsToCompleteText);

@@ -34,7 +34,8 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
   if (!file.exists) Fail(kFileNotFound, operation, name, ENOENT);
 }
 
-OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation, const NameOnDisk* found) {
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation, const NameOnDisk* found,
+                         bool* missing) {
   // A file being written anew is made here and now, under its own name: an
   // entry planted there (a link to another file) is never followed or emptied.
   const bool hidden = (flags & O_CREAT) != 0 && IsHidden(name);
@@ -49,6 +50,10 @@ OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view oper
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
   if (fd < 0 && errno == ENXIO) Fail(kAccessDenied, operation, name, ENXIO);
+  if (fd < 0 && errno == ENOENT && missing != nullptr) {
+    *missing = true;
+    return {};
+  }
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {

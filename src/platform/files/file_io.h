@@ -38,9 +38,10 @@ struct OpenedFile {
   off_t size = 0;  // as the open's own fstat saw it
 };
 // found, where given, is what FindOnDisk(name) has just said: it is not
-// looked for again.
+// looked for again. missing, where given, is set instead of failing when
+// there is no such entry (fd -1).
 OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation,
-                         const NameOnDisk* found = nullptr);
+                         const NameOnDisk* found = nullptr, bool* missing = nullptr);
 
 // Ends the program as opening the existing file for writing would (5 for a
 // read-only one); the file itself is not changed.

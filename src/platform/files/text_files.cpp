@@ -59,6 +59,18 @@ void OpenRead(TextFile& f, std::string_view name, const NameOnDisk& found) {
   Attach(f, name, O_RDONLY, "open", false, &found);
 }
 
+bool OpenReadIfThere(TextFile& f, std::string_view name) {
+  if (IsOpen(f)) Close(f);
+  f = TextFile{};
+  const NameOnDisk exact{std::string(name), true};
+  bool missing = false;
+  const int fd = OpenNamedFile(name, O_RDONLY, "open", &exact, &missing).fd;
+  if (missing) return false;
+  f.name = std::string(name);
+  f.fd = fd;
+  return true;
+}
+
 void CreateText(TextFile& f, std::string_view name) {
   Attach(f, name, O_WRONLY | O_CREAT | O_TRUNC, "create", true);
   f.written = true;

@@ -26,6 +26,10 @@ bool IsOpen(const TextFile& f);
 void OpenRead(TextFile& f, std::string_view name);
 // The same, name being found just now as found (FindOnDisk, FindCompanion).
 void OpenRead(TextFile& f, std::string_view name, const NameOnDisk& found);
+// The same for name exactly as given, without looking for it first: false,
+// with nothing open, when there is no such entry (another spelling is not
+// looked for).
+bool OpenReadIfThere(TextFile& f, std::string_view name);
 // Creates or empties the file. An open f is closed first.
 void CreateText(TextFile& f, std::string_view name);
 // A read skips at most this many bytes of a line beyond the characters it
