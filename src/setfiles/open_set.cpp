@@ -30,17 +30,25 @@ bool IsSetOpen() { return dosfile::IsOpen(OpenSet.SetFile); }
 namespace {
 
 // The rest of the open set, from the open SetFile and the info file.
-void ReadOpenSet() {
+void ReadOpenSet(int32_t records) {
   // A file larger than any set (a 1 GiB file named X.SET) is read as its
   // first kMaxSetRecords records by every way in alike, so that no report
   // or export runs on without bound.
-  OpenSet.TotalCards = std::min(dosfile::SizeInRecords(OpenSet.SetFile), kMaxSetRecords) - 1;
+  OpenSet.TotalCards = std::min(records, kMaxSetRecords) - 1;
   OpenSet.BaseName = BaseNameOf(OpenSet.SetFileName);
-  const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
-  // A missing info file is reported under the name the set's own spelling gives it.
-  OpenSet.InfoFilePath = infoFile.exists ? infoFile.path : OpenSet.BaseName + ".INF";
   dosfile::TextFile info;
-  dosfile::OpenRead(info, OpenSet.InfoFilePath);
+  // The companion of the set's own spelling is the one FindCompanion finds
+  // first, and opening it says whether it is there.
+  OpenSet.InfoFilePath = BaseNameOf(OpenSet.SetFilePath) + ".INF";
+  if (!dosfile::OpenReadIfThere(info, OpenSet.InfoFilePath)) {
+    const dosfile::NameOnDisk infoFile = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
+    // A missing info file is reported under the name the set's own spelling gives it.
+    OpenSet.InfoFilePath = infoFile.exists ? infoFile.path : OpenSet.BaseName + ".INF";
+    if (infoFile.exists)
+      dosfile::OpenRead(info, OpenSet.InfoFilePath, infoFile);
+    else
+      dosfile::OpenRead(info, OpenSet.InfoFilePath);
+  }
   OpenSet.FullName = dosfile::ReadLine(info, kMaxSetText);
   OpenSet.SetsToCompleteText = dosfile::ReadLine(info, kMaxSetsText);
   OpenSet.SetsToComplete = SetsToCompleteOf(OpenSet.SetsToCompleteText);
@@ -58,35 +66,46 @@ constexpr int kReadAttempts = 10;
 // then the rest of the open set is read. A replacement of the set beside it
 // (the set file no longer the one named, or a replacement being committed)
 // may have given the counts of one set and the info of the other: then it
-// is all read again. One cut short is settled first.
-template <typename Open>
-bool OpenWhole(Open open) {
+// is all read again. One cut short is settled first. open(found) has what
+// the name was found as; the set's size is the one records(SetFile) gives
+// once it is open.
+template <typename Open, typename Records>
+bool OpenWhole(Open open, Records records) {
   for (int attempt = 1;; ++attempt) {
     CloseSetFile();
-    OpenSet.SetFilePath = dosfile::FindOnDisk(OpenSet.SetFileName).path;
-    if (dosfile::ReplacementUnderWay(OpenSet.SetFilePath) || dosfile::CompanionPending(OpenSet.SetFilePath)) {
+    const dosfile::NameOnDisk found = dosfile::FindOnDisk(OpenSet.SetFileName);
+    OpenSet.SetFilePath = found.path;
+    // Worked out once: the same names are looked at again after reading.
+    const dosfile::PendingNames pending = dosfile::PendingNamesFor(found);
+    if (dosfile::ReplacementUnderWay(pending) || dosfile::CompanionPending(pending)) {
       const dosfile::NameOnDisk info = dosfile::FindCompanion(BaseNameOf(OpenSet.SetFilePath), "INF");
       dosfile::RecoverCutShortReplacement(OpenSet.SetFilePath, info.exists ? info.path : BaseNameOf(OpenSet.SetFilePath) + ".INF");
     }
-    if (!open()) return false;
-    ReadOpenSet();
+    if (!open(found)) return false;
+    ReadOpenSet(records(OpenSet.SetFile));
     if (attempt == kReadAttempts ||
-        (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(OpenSet.SetFilePath)))
+        (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(pending)))
       return true;
   }
 }
 
 }  // namespace
 
+// The size is looked at once the lock is held: a writer before it may have
+// grown the file since it was opened.
 bool OpenSetQuietly() {
-  return OpenWhole([] { return dosfile::OpenLocked(OpenSet.SetFile, OpenSet.SetFileName); });
+  return OpenWhole([](const dosfile::NameOnDisk&) { return dosfile::OpenLocked(OpenSet.SetFile, OpenSet.SetFileName); },
+                   dosfile::SizeInRecords);
 }
 
+// A reader holds no lock: the size when it was opened is as good as any.
 void OpenSetToRead() {
-  OpenWhole([] {
-    dosfile::OpenForReading(OpenSet.SetFile, OpenSet.SetFileName);
-    return true;
-  });
+  OpenWhole(
+      [](const dosfile::NameOnDisk& found) {
+        dosfile::OpenForReading(OpenSet.SetFile, OpenSet.SetFileName, found);
+        return true;
+      },
+      dosfile::SizeInRecordsAtOpen);
 }
 
 bool LoadSet() {
@@ -99,7 +118,7 @@ void LoadSetFrom(dosfile::RecordFile& newFile) {
   CloseSetFile();
   OpenSet.SetFile = std::exchange(newFile, dosfile::RecordFile{});
   OpenSet.SetFile.name = OpenSet.SetFileName;
-  ReadOpenSet();
+  ReadOpenSet(dosfile::SizeInRecords(OpenSet.SetFile));
 }
 
 void ReadCardCount(int32_t n) { OpenSet.CardCount = dosfile::ReadRecordAt(OpenSet.SetFile, n); }

@@ -75,30 +75,42 @@ TEST(SetReplacement, AKillAtAnyRenameIsSettledAtTheNextOpen) {
       {4, kNew, "cardolog: a replacement of T.SET that was cut short has been completed\n"},
       {5, kNew, ""},  // no fifth rename: the replacement ends
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("killed at rename " + std::to_string(c.rename));
-    e2e::TempDir dir;
-    ASSERT_EQ(Sh(dir.path, "$C create T 10 1 Old").code, 0);
-    const std::string inject = std::string(kStrace) +
-                               " -f -o /dev/null -e trace=rename,renameat,renameat2 "
-                               "-e inject=rename,renameat,renameat2:signal=KILL:when=" +
-                               std::to_string(c.rename);
-    Sh(dir.path, inject + " $C create --replace T 20 2 New");
-    const Shell first = Sh(dir.path, "$C status --json T");
-    EXPECT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(first.out, c.status);
-    EXPECT_EQ(first.err, c.said);
-    const Shell second = Sh(dir.path, "$C status --json T");
-    EXPECT_EQ(second.out, c.status);
-    EXPECT_EQ(second.err, "");
-    // What a killed replacement left that is its own (its temporaries) goes
-    // with the next replacement; what belongs to the pair is gone already.
-    for (const std::string& name : HiddenFiles(dir.path)) EXPECT_EQ(name.find("pending"), std::string::npos) << name;
-  }
+  // The set named, and every set of the directory (a reader that holds
+  // commits off for its run, and must still settle one cut short).
+  struct Reader {
+    const char* line;
+    std::string (*shown)(const char* status);
+  };
+  const Reader readers[] = {
+      {"$C status --json T", [](const char* status) { return std::string(status); }},
+      {"$C status --json", [](const char* status) { return "[\n " + std::string(status) + "]\n"; }},
+  };
+  for (const Reader& reader : readers)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(reader.line) + ", killed at rename " + std::to_string(c.rename));
+      e2e::TempDir dir;
+      ASSERT_EQ(Sh(dir.path, "$C create T 10 1 Old").code, 0);
+      const std::string inject = std::string(kStrace) +
+                                 " -f -o /dev/null -e trace=rename,renameat,renameat2 "
+                                 "-e inject=rename,renameat,renameat2:signal=KILL:when=" +
+                                 std::to_string(c.rename);
+      Sh(dir.path, inject + " $C create --replace T 20 2 New");
+      const Shell first = Sh(dir.path, reader.line);
+      EXPECT_EQ(first.code, 0) << first.err;
+      EXPECT_EQ(first.out, reader.shown(c.status));
+      EXPECT_EQ(first.err, c.said);
+      const Shell second = Sh(dir.path, reader.line);
+      EXPECT_EQ(second.out, reader.shown(c.status));
+      EXPECT_EQ(second.err, "");
+      // What a killed replacement left that is its own (its temporaries) goes
+      // with the next replacement; what belongs to the pair is gone already.
+      for (const std::string& name : HiddenFiles(dir.path)) EXPECT_EQ(name.find("pending"), std::string::npos) << name;
+    }
 }
 
-// Readers beside replacements back and forth between two sets: every
-// reading has the counts and the info of one of them.
+// Readers beside replacements back and forth between two sets, of the set
+// named and of every set in the directory: every reading has the counts and
+// the info of one of them.
 TEST(SetReplacement, AReaderBesideReplacementsSeesOneSetWhole) {
   e2e::TempDir dir;
   ASSERT_EQ(Sh(dir.path, "$C create T 10 1 Old").code, 0);
@@ -112,8 +124,10 @@ TEST(SetReplacement, AReaderBesideReplacementsSeesOneSetWhole) {
   // Until both sets have been read often, within a generous deadline.
   eventually::Holds(
       [&] {
-        const Shell s = Sh(dir.path, "for i in 1 2 3 4 5 6 7 8 9 10; do $C status --json T; done");
-        for (const std::string& line : e2e::Lines(s.out)) {
+        const Shell s = Sh(dir.path, "for i in 1 2 3 4 5; do $C status --json T; $C status --json; done");
+        for (std::string line : e2e::Lines(s.out)) {
+          if (line == "[" || line == "]") continue;  // a directory's array, its one set indented
+          if (line.starts_with(' ')) line.erase(0, 1);
           if (line + "\n" == kOld)
             ++olds;
           else if (line + "\n" == kNew)

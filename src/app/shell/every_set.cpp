@@ -5,6 +5,7 @@
 
 #include "platform/dos_codes.h"
 #include "platform/files/dirsearch.h"
+#include "platform/files/pair_replacement.h"
 #include "platform/program.h"
 #include "selector/file_list.h"
 #include "setfiles/choose_set.h"
@@ -37,6 +38,13 @@ std::vector<SetReading> ReadEverySet(const std::function<void()>& read,
     readings.push_back(std::move(reading));
   }
   return readings;
+}
+
+// Held before the directory is listed: a commit cut short after the listing
+// and before the lock would leave pending files that no check looks for.
+std::vector<SetReading> ReadEverySetCommitsHeldOff(const std::function<void()>& read) {
+  const dosfile::CommitsHeldOff held;
+  return ReadEverySet(read);
 }
 
 int EverySetStatus(const std::vector<SetReading>& readings) {

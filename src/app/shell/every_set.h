@@ -23,6 +23,11 @@ struct SetReading {
 // that throws half-way has its set counted as failed.
 std::vector<SetReading> ReadEverySet(const std::function<void()>& read,
                                      const std::function<void(const SetReading&)>& failed = [](const SetReading&) {});
+// The same while no replacement of a pair here can be committed
+// (dosfile::CommitsHeldOff), so that no set's pending files need looking
+// for: only for a reader whose read() and failed() write nothing out, since
+// a writer waits meanwhile and output may wait for its reader for good.
+std::vector<SetReading> ReadEverySetCommitsHeldOff(const std::function<void()>& read);
 
 // The exit status of such a command: 0 unless there were sets and none could
 // be read, then the first one's run-time error.

@@ -97,7 +97,7 @@ std::string StatusObject(const std::vector<int32_t>& held) {
 
 int StatusOfDirectory(bool json) {
   std::vector<SetLine> lines;
-  const std::vector<SetReading> readings = ReadEverySet([&] {
+  const std::vector<SetReading> readings = ReadEverySetCommitsHeldOff([&] {
     SetLine line;
     line.held = HeldPerSet();
     line.name = Utf8Text(OpenSet.FullName);

@@ -34,12 +34,13 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
   if (!file.exists) Fail(kFileNotFound, operation, name, ENOENT);
 }
 
-OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation) {
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation, const NameOnDisk* found,
+                         bool* missing) {
   // A file being written anew is made here and now, under its own name: an
   // entry planted there (a link to another file) is never followed or emptied.
   const bool hidden = (flags & O_CREAT) != 0 && IsHidden(name);
   if (hidden) flags = (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW;
-  const NameOnDisk file = hidden ? NameOnDisk{std::string(name), false} : FindOnDisk(name);
+  const NameOnDisk file = hidden ? NameOnDisk{std::string(name), false} : found != nullptr ? *found : FindOnDisk(name);
   if (file.dosError != 0) Fail(file.dosError, operation, name, file.systemError);
   // Without O_NONBLOCK a FIFO would wait in open() for its other end, for
   // good; with it, it opens at once and is refused below like any non-file.
@@ -49,6 +50,10 @@ OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view oper
   } while (fd < 0 && program::RetryAfter(errno));
   // ENXIO: a FIFO opened for writing that has no reader, or a socket.
   if (fd < 0 && errno == ENXIO) Fail(kAccessDenied, operation, name, ENXIO);
+  if (fd < 0 && errno == ENOENT && missing != nullptr) {
+    *missing = true;
+    return {};
+  }
   if (fd < 0) FailErrno(errno, operation, name);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -68,11 +73,11 @@ OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view oper
     close(fd);
     FailErrno(err, operation, name);
   }
-  return {fd, file.path, st.st_dev, st.st_ino};
+  return {fd, file.path, st.st_dev, st.st_ino, st.st_size};
 }
 
-int OpenNamed(std::string_view name, int flags, std::string_view operation) {
-  return OpenNamedFile(name, flags, operation).fd;
+int OpenNamed(std::string_view name, int flags, std::string_view operation, const NameOnDisk* found) {
+  return OpenNamedFile(name, flags, operation, found).fd;
 }
 
 void CheckWritable(std::string_view name, std::string_view operation) {

@@ -27,7 +27,7 @@ void FailUnlessFound(const NameOnDisk& file, std::string_view operation, std::st
 // regular file (or a link to one) is a file: a directory, FIFO, socket or
 // device is access denied (5), at once, without waiting for a FIFO's other
 // end. The printer, which may be a device, does not come through here.
-int OpenNamed(std::string_view name, int flags, std::string_view operation);
+int OpenNamed(std::string_view name, int flags, std::string_view operation, const NameOnDisk* found = nullptr);
 // The same, with the entry the name meant and what the file was when opened,
 // as the open's own look at it found them.
 struct OpenedFile {
@@ -35,8 +35,13 @@ struct OpenedFile {
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
+  off_t size = 0;  // as the open's own fstat saw it
 };
-OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation);
+// found, where given, is what FindOnDisk(name) has just said: it is not
+// looked for again. missing, where given, is set instead of failing when
+// there is no such entry (fd -1).
+OpenedFile OpenNamedFile(std::string_view name, int flags, std::string_view operation,
+                         const NameOnDisk* found = nullptr, bool* missing = nullptr);
 
 // Ends the program as opening the existing file for writing would (5 for a
 // read-only one); the file itself is not changed.

@@ -54,6 +54,7 @@ NameOnDisk FindOnDisk(std::string_view name) {
   struct stat st {};
   if (lstat(found.path.c_str(), &st) == 0) {
     found.exists = true;
+    found.plain = !S_ISLNK(st.st_mode);
     return found;
   }
   const std::size_t slash = name.rfind('/');
@@ -86,7 +87,7 @@ NameOnDisk FindOnDisk(std::string_view name) {
 NameOnDisk FindCompanion(std::string_view base, std::string_view extension) {
   const std::string wanted = std::string(base) + "." + std::string(extension);
   struct stat st {};
-  if (lstat(wanted.c_str(), &st) == 0) return {wanted, true, 0};
+  if (lstat(wanted.c_str(), &st) == 0) return {wanted, true, 0, 0, !S_ISLNK(st.st_mode)};
   const std::size_t slash = base.rfind('/');
   const std::string directory = slash == std::string_view::npos ? "." : std::string(base.substr(0, slash + 1));
   const std::string_view ownBase = slash == std::string_view::npos ? base : base.substr(slash + 1);

@@ -16,6 +16,7 @@ struct NameOnDisk {
   bool exists = false;
   int dosError = 0;     // 3 when the directory part does not exist
   int systemError = 0;  // with dosError: the errno that said so
+  bool plain = false;   // found under this very name, and no symbolic link
 };
 
 NameOnDisk FindOnDisk(std::string_view name);

@@ -78,6 +78,11 @@ std::string HiddenNameFor(std::string_view target, std::string_view kind) {
   return DirectoryOf(target) + std::string(kPrefix) + Tag(target) + "-" + std::string(kind) + std::string(kSuffix);
 }
 
+bool IsHiddenNameOfKind(std::string_view entryName, std::string_view kind) {
+  const std::string end = "-" + std::string(kind) + std::string(kSuffix);
+  return entryName.size() > kPrefix.size() + end.size() && entryName.starts_with(kPrefix) && entryName.ends_with(end);
+}
+
 // The random part, as mkstemp makes one: a name planted in a shared
 // directory beforehand cannot be this one (and the file is created
 // exclusively, without following a link, in any case: file_io.h).

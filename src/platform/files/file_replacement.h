@@ -40,6 +40,8 @@ std::string TemporaryNameFor(std::string_view target, long pid);
 // A hidden name of the target's own, beside it, that no process owns:
 // ".cardolog-TAG-KIND.tmp" (KIND is no number, so never a leftover).
 std::string HiddenNameFor(std::string_view target, std::string_view kind);
+// Whether a directory entry's name is such a name of that kind, for any target.
+bool IsHiddenNameOfKind(std::string_view entryName, std::string_view kind);
 // The entry a path's symbolic link points to, or the path itself: where a
 // replacement writes (Replacement::target).
 std::string ResolveLink(const std::string& path);

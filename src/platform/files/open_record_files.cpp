@@ -105,8 +105,9 @@ OpenRecordFile* Entry(int fd) {
 // A descriptor number is reused once closed, so a new open replaces what the
 // list may still hold for it. The name is looked at before the first write:
 // a change before the watch was set has sent no notice.
-void Track(const dosfile::RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode) {
-  const OpenRecordFile fresh{f.fd, f.name, changed, path, device, inode, kNotAskedYet, true};
+void Track(const dosfile::RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode,
+           off_t sizeAtOpen) {
+  const OpenRecordFile fresh{f.fd, f.name, changed, path, device, inode, kNotAskedYet, true, sizeAtOpen};
   if (OpenRecordFile* entry = Entry(f.fd)) {
     Unwatch(f.fd, entry->watch);
     *entry = fresh;
@@ -167,6 +168,7 @@ void MarkWritten(const dosfile::RecordFile& f) {
     if (naming == Naming::Same) entry->noticed = false;
   }
   entry->changed = true;
+  entry->sizeAtOpen = -1;
 }
 
 void UseNameWatches(bool on) { name_watches = on; }

@@ -30,6 +30,9 @@ struct OpenRecordFile {
   // at. A name is looked at only after a notice, or always without a watch.
   int watch;
   bool noticed;
+  // Its size when it was opened; -1 where that is not known or it has been
+  // written here since.
+  off_t sizeAtOpen;
 };
 
 std::vector<OpenRecordFile>& OpenFiles();
@@ -38,7 +41,8 @@ OpenRecordFile* Entry(int fd);
 
 // Lists f (opened under path, which was that device and inode then) in
 // place of what the list may still hold for its descriptor.
-void Track(const dosfile::RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode);
+void Track(const dosfile::RecordFile& f, bool changed, const std::string& path, dev_t device, ino_t inode,
+           off_t sizeAtOpen = -1);
 void Untrack(int fd);
 
 enum class Naming { Same, Gone, Unknown };

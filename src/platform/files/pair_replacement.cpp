@@ -6,6 +6,7 @@
 #endif
 #include "platform/files/pair_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,26 +24,34 @@
 namespace dosfile {
 namespace {
 
+std::string DirectoryHolding(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A descriptor of directory holding its lock (LOCK_EX or LOCK_SH), or -1
+// where it cannot be locked (a file system without flock).
+int LockDirectory(const std::string& directory, int operation) {
+  int fd;
+  do {
+    fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && program::RetryAfter(errno));
+  if (fd < 0) return -1;
+  while (flock(fd, operation) != 0) {
+    if (program::RetryAfter(errno)) continue;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The lock of the directory that holds path, for as long as it lives: one
 // commit or repair at a time per directory, each a few renames long. The
 // kernel drops it when its holder ends in whatever way. Where the directory
-// cannot be locked (a file system without flock) the work goes on unlocked.
+// cannot be locked the work goes on unlocked.
 class DirectoryLock {
  public:
-  explicit DirectoryLock(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    do {
-      fd_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd_ < 0 && program::RetryAfter(errno));
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0) {
-      if (program::RetryAfter(errno)) continue;
-      close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
+  explicit DirectoryLock(const std::string& path) : fd_(LockDirectory(DirectoryHolding(path), LOCK_EX)) {}
   ~DirectoryLock() {
     if (fd_ >= 0) close(fd_);
   }
@@ -52,6 +61,23 @@ class DirectoryLock {
  private:
   int fd_ = -1;
 };
+
+// Set while a CommitsHeldOff holds the current directory with nothing pending.
+bool none_pending_here = false;
+
+// Whether directory (listed whole) holds any pair's pending file; true
+// where it cannot be listed, which proves nothing.
+bool AnyPendingIn(const char* directory) {
+  DIR* dir = opendir(directory);
+  if (dir == nullptr) return true;
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (IsHiddenNameOfKind(name, "pending") || IsHiddenNameOfKind(name, "pending-companion")) found = true;
+  }
+  closedir(dir);
+  return found;
+}
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -84,9 +110,38 @@ void Placed(Replacement& r) {
 
 }  // namespace
 
+namespace {
+
+PendingNames PendingNamesOfTarget(const std::string& target) {
+  // A link resolves to a path with its directory, even one to a file beside it.
+  const bool here = target.find('/') == std::string::npos;
+  return {HiddenNameFor(target, "pending"), HiddenNameFor(target, "pending-companion"), here && none_pending_here};
+}
+
+}  // namespace
+
 PendingNames PendingNamesFor(std::string_view mainTarget) {
-  const std::string target = ResolveLink(std::string(mainTarget));
-  return {HiddenNameFor(target, "pending"), HiddenNameFor(target, "pending-companion")};
+  return PendingNamesOfTarget(ResolveLink(std::string(mainTarget)));
+}
+
+PendingNames PendingNamesFor(const NameOnDisk& main) {
+  return PendingNamesOfTarget(main.plain ? main.path : ResolveLink(main.path));
+}
+
+CommitsHeldOff::CommitsHeldOff() : fd_(LockDirectory(".", LOCK_SH)) {
+  if (fd_ < 0) return;
+  if (AnyPendingIn(".")) {
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+  none_pending_here = true;
+}
+
+CommitsHeldOff::~CommitsHeldOff() {
+  if (fd_ < 0) return;
+  none_pending_here = false;
+  close(fd_);
 }
 
 bool CommitPair(Replacement& main, Replacement& companion, bool exclusive) {
@@ -119,8 +174,10 @@ bool CommitPair(Replacement& main, Replacement& companion, bool exclusive) {
   return true;
 }
 
-bool ReplacementUnderWay(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).main); }
-bool CompanionPending(const std::string& mainPath) { return Exists(PendingNamesFor(mainPath).companion); }
+bool ReplacementUnderWay(const PendingNames& pending) { return !pending.noneThere && Exists(pending.main); }
+bool CompanionPending(const PendingNames& pending) { return !pending.noneThere && Exists(pending.companion); }
+bool ReplacementUnderWay(const std::string& mainPath) { return ReplacementUnderWay(PendingNamesFor(mainPath)); }
+bool CompanionPending(const std::string& mainPath) { return CompanionPending(PendingNamesFor(mainPath)); }
 
 void RecoverCutShortReplacement(const std::string& mainPath, const std::string& companionPath) {
   const PendingNames pending = PendingNamesFor(mainPath);

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 
 namespace dosfile {
@@ -37,8 +38,13 @@ namespace dosfile {
 struct PendingNames {
   std::string main;
   std::string companion;
+  // Known to be absent (CommitsHeldOff): nothing to look at.
+  bool noneThere = false;
 };
 PendingNames PendingNamesFor(std::string_view mainTarget);
+// The same for a main file just found (FindOnDisk): one found as no link is
+// not looked at again.
+PendingNames PendingNamesFor(const NameOnDisk& main);
 
 // Puts the written temporaries of main and companion in place as one. With
 // `exclusive`, a main file that exists already (another program created it
@@ -56,5 +62,31 @@ bool ReplacementUnderWay(const std::string& mainPath);
 // Whether its pending companion exists (without the pending main file: a
 // replacement cut short before its promise, to be undone).
 bool CompanionPending(const std::string& mainPath);
+// The same with the names worked out once, for a reader that looks again.
+bool ReplacementUnderWay(const PendingNames& pending);
+bool CompanionPending(const PendingNames& pending);
+
+// For a reader of many sets in the current directory, while it lives: the
+// directory's lock, which every commit and repair takes alone, is held
+// shared, so none can begin here or in another program. When the directory,
+// listed once the lock is held, then has no pending file, none can appear
+// until it ends (a commit cut short leaves its pending files, and the
+// listing would show them): PendingNamesFor a file of this directory that
+// is no link says noneThere, and no pending name need be looked at. Where
+// one is pending, or the lock cannot be had, it holds nothing and every name
+// is looked at, since the repair must take the lock. A writer waits while
+// one lives: a reader keeps it for its reading only, not its output.
+class CommitsHeldOff {
+ public:
+  CommitsHeldOff();
+  ~CommitsHeldOff();
+  // Whether it holds them off: nothing was pending, and the lock was had.
+  bool Holding() const { return fd_ >= 0; }
+  CommitsHeldOff(const CommitsHeldOff&) = delete;
+  CommitsHeldOff& operator=(const CommitsHeldOff&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace dosfile

@@ -42,13 +42,14 @@ void RequireOpen(const RecordFile& f, std::string_view operation) {
   if (!IsOpen(f)) Fail(kFileNotOpen, operation, f.name);
 }
 
-void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed) {
+void Attach(RecordFile& f, std::string_view name, int flags, std::string_view operation, bool changed,
+            const NameOnDisk* found = nullptr) {
   if (IsOpen(f)) Close(f);
   f.name = std::string(name);
   // The entry the name meant (a missing one was just created as given).
-  const OpenedFile opened = OpenNamedFile(name, flags, operation);
+  const OpenedFile opened = OpenNamedFile(name, flags, operation, found);
   f.fd = opened.fd;
-  Track(f, changed, opened.path, opened.device, opened.inode);
+  Track(f, changed, opened.path, opened.device, opened.inode, opened.size);
 }
 
 // Enough for any run of renames another program could make meanwhile.
@@ -72,6 +73,10 @@ bool IsOpen(const RecordFile& f) { return f.fd >= 0; }
 void OpenExisting(RecordFile& f, std::string_view name) { Attach(f, name, O_RDWR, "open", false); }
 
 void OpenForReading(RecordFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
+
+void OpenForReading(RecordFile& f, std::string_view name, const NameOnDisk& found) {
+  Attach(f, name, O_RDONLY, "open", false, &found);
+}
 
 // A lock taken on a file that has just lost its name to another would guard
 // nothing: the name is opened again until it means the locked file.
@@ -137,13 +142,27 @@ void UseLockCall(LockCall call) { lock_call = call != nullptr ? call : LockWhole
 
 void UseNameWatches(bool on) { open_record_files::UseNameWatches(on); }
 
+namespace {
+
+int32_t RecordsIn(off_t bytes) {
+  const off_t records = bytes / 2;
+  return records > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(records);
+}
+
+}  // namespace
+
 int32_t SizeInRecords(RecordFile& f) {
   RequireOpen(f, "size");
   struct stat st {};
   if (fstat(f.fd, &st) != 0) FailErrno(errno, "size", f.name);
-  const off_t records = st.st_size / 2;
-  return records > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                       : static_cast<int32_t>(records);
+  return RecordsIn(st.st_size);
+}
+
+int32_t SizeInRecordsAtOpen(RecordFile& f) {
+  const OpenRecordFile* entry = IsOpen(f) ? Entry(f.fd) : nullptr;
+  if (entry == nullptr || entry->sizeAtOpen < 0) return SizeInRecords(f);
+  return RecordsIn(entry->sizeAtOpen);
 }
 
 void Seek(RecordFile& f, int32_t record) {

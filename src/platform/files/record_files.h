@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_names.h"
+
 namespace dosfile {
 
 // A plain record: copying it copies the handle, not the file. Whether it was
@@ -40,6 +42,8 @@ void OpenExisting(RecordFile& f, std::string_view name);
 // each record whole and a replaced file either old or new. An open f is
 // closed first.
 void OpenForReading(RecordFile& f, std::string_view name);
+// The same, name being found just now as found (FindOnDisk).
+void OpenForReading(RecordFile& f, std::string_view name, const NameOnDisk& found);
 // OpenExisting and TryLock. False, with f closed again, when another open
 // file holds the lock; true when f holds it, or the file system has no locks.
 bool OpenLocked(RecordFile& f, std::string_view name);
@@ -63,6 +67,9 @@ void UseLockCall(LockCall call);
 void UseNameWatches(bool on);
 // Whole records; an odd last byte is not one.
 int32_t SizeInRecords(RecordFile& f);
+// The same as the open saw it, without looking again: for a reader, to whom
+// a moment later is no truer. A file written here since is looked at anew.
+int32_t SizeInRecordsAtOpen(RecordFile& f);
 // Past the end is allowed (a write there extends the file with zeros
 // between); before the start is a seek error (156).
 void Seek(RecordFile& f, int32_t record);

@@ -21,11 +21,12 @@ void RequireOpen(const TextFile& f, std::string_view operation) {
   if (!IsOpen(f)) Fail(kFileNotOpen, operation, f.name);
 }
 
-void Attach(TextFile& f, std::string_view name, int flags, std::string_view operation, bool forOutput) {
+void Attach(TextFile& f, std::string_view name, int flags, std::string_view operation, bool forOutput,
+            const NameOnDisk* found = nullptr) {
   if (IsOpen(f)) Close(f);
   f = TextFile{};
   f.name = std::string(name);
-  f.fd = OpenNamed(name, flags, operation);
+  f.fd = OpenNamed(name, flags, operation, found);
   f.forOutput = forOutput;
 }
 
@@ -53,6 +54,22 @@ void RequireOutput(TextFile& f, std::string_view operation) {
 bool IsOpen(const TextFile& f) { return f.fd >= 0; }
 
 void OpenRead(TextFile& f, std::string_view name) { Attach(f, name, O_RDONLY, "open", false); }
+
+void OpenRead(TextFile& f, std::string_view name, const NameOnDisk& found) {
+  Attach(f, name, O_RDONLY, "open", false, &found);
+}
+
+bool OpenReadIfThere(TextFile& f, std::string_view name) {
+  if (IsOpen(f)) Close(f);
+  f = TextFile{};
+  const NameOnDisk exact{std::string(name), true};
+  bool missing = false;
+  const int fd = OpenNamedFile(name, O_RDONLY, "open", &exact, &missing).fd;
+  if (missing) return false;
+  f.name = std::string(name);
+  f.fd = fd;
+  return true;
+}
 
 void CreateText(TextFile& f, std::string_view name) {
   Attach(f, name, O_WRONLY | O_CREAT | O_TRUNC, "create", true);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_names.h"
+
 namespace dosfile {
 
 struct TextFile {
@@ -22,6 +24,12 @@ struct TextFile {
 bool IsOpen(const TextFile& f);
 // An open f is closed first.
 void OpenRead(TextFile& f, std::string_view name);
+// The same, name being found just now as found (FindOnDisk, FindCompanion).
+void OpenRead(TextFile& f, std::string_view name, const NameOnDisk& found);
+// The same for name exactly as given, without looking for it first: false,
+// with nothing open, when there is no such entry (another spelling is not
+// looked for).
+bool OpenReadIfThere(TextFile& f, std::string_view name);
 // Creates or empties the file. An open f is closed first.
 void CreateText(TextFile& f, std::string_view name);
 // A read skips at most this many bytes of a line beyond the characters it

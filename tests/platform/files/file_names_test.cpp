@@ -77,6 +77,30 @@ TEST_F(FileNames, AnExactMatchWinsAndOtherwiseTheLowestSpelling) {
   EXPECT_EQ(missing.dosError, 0);
 }
 
+// Only a name found as itself and no link is plain: a reader takes a plain
+// one's own directory for where its pending files are, without resolving it.
+TEST_F(FileNames, AFileFoundAsItselfAndNoLinkIsPlain) {
+  dir.Put("CARDS.SET", "set");
+  dir.Put("CARDS.INF", "info");
+  std::filesystem::create_symlink("CARDS.SET", dir / "LINKED.SET");
+  std::filesystem::create_symlink("CARDS.INF", dir / "LINKED.INF");
+  const struct {
+    dosfile::NameOnDisk found;
+    bool exists, plain;
+  } kCases[] = {
+      {dosfile::FindOnDisk(dir / "CARDS.SET"), true, true},
+      {dosfile::FindOnDisk(dir / "LINKED.SET"), true, false},
+      {dosfile::FindOnDisk(dir / "cards.set"), true, false},  // found by its spelling, not looked at
+      {dosfile::FindOnDisk(dir / "NONE.SET"), false, false},
+      {dosfile::FindCompanion(dir / "CARDS", "INF"), true, true},
+      {dosfile::FindCompanion(dir / "LINKED", "INF"), true, false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.found.exists, c.exists) << c.found.path;
+    EXPECT_EQ(c.found.plain, c.plain) << c.found.path;
+  }
+}
+
 TEST_F(FileNames, OnlyTheLastComponentIsMatchedWithoutCase) {
   std::filesystem::create_directory(dir / "sets");
   dir.Put("sets/cards.set", "");

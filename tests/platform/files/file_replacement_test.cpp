@@ -2,6 +2,8 @@
 #include "platform/files/file_replacement.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +237,50 @@ TEST_F(Replacing, AReplacementCutShortIsCompletedOrUndone) {
     dosfile::RecoverCutShortReplacement(dir / "CARDS.SET", dir / "CARDS.INF");
     const std::string notes = closing_notes::Text();
     EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
+  }
+}
+
+// A reader of the whole directory holds commits off (the directory's lock,
+// shared) only where nothing is pending, since a repair must take that lock;
+// while it does, the pending names of its plain files need no looking at.
+TEST(CommitsHeldOff, HoldTheDirectoryOnlyWhereNothingIsPending) {
+  struct Case {
+    const char* what;
+    const char* pendingOf;  // the set whose pending file is there, or none
+    bool companion;
+  };
+  const Case cases[] = {
+      {"nothing pending", nullptr, false},
+      {"another set's pending set file", "OTHER.SET", false},
+      {"another set's pending info file", "OTHER.SET", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMachine();
+    TempDir dir;
+    WriteBytes("CARDS.SET", "set");
+    std::filesystem::create_symlink("CARDS.SET", "LINKED.SET");
+    if (c.pendingOf != nullptr) {
+      const dosfile::PendingNames pending = dosfile::PendingNamesFor(c.pendingOf);
+      WriteBytes(c.companion ? pending.companion : pending.main, "pending");
+    }
+    const bool holds = c.pendingOf == nullptr;
+    {
+      const dosfile::CommitsHeldOff held;
+      EXPECT_EQ(held.Holding(), holds);
+      EXPECT_EQ(dosfile::PendingNamesFor("CARDS.SET").noneThere, holds);
+      EXPECT_FALSE(dosfile::PendingNamesFor("LINKED.SET").noneThere) << "a link's pending names are looked at";
+      EXPECT_EQ(dosfile::PendingNamesFor(dosfile::FindOnDisk("CARDS.SET")).noneThere, holds);
+      EXPECT_FALSE(dosfile::PendingNamesFor(dosfile::FindOnDisk("LINKED.SET")).noneThere);
+      EXPECT_EQ(dosfile::PendingNamesFor(dosfile::FindOnDisk("LINKED.SET")).main,
+                dosfile::PendingNamesFor("LINKED.SET").main) << "a link found is resolved as one named";
+      // A commit takes the lock alone: it cannot while commits are held off.
+      const int other = open(".", O_RDONLY | O_DIRECTORY);
+      ASSERT_GE(other, 0);
+      EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB) == 0, !holds);
+      close(other);
+    }
+    EXPECT_FALSE(dosfile::PendingNamesFor("CARDS.SET").noneThere) << "once it has ended";
   }
 }
 

@@ -73,6 +73,9 @@ TEST_F(RecordFiles, SizeCountsWholeRecordsOnly) {
     dosfile::OpenExisting(file, dir / "cards.set");
     EXPECT_EQ(dosfile::SizeInRecords(file), c.records) << c.bytes << " bytes";
     dosfile::Close(file);
+    dosfile::OpenForReading(file, dir / "cards.set");
+    EXPECT_EQ(dosfile::SizeInRecordsAtOpen(file), c.records) << c.bytes << " bytes, as opened";
+    dosfile::Close(file);
   }
 }
 
@@ -81,6 +84,7 @@ TEST_F(RecordFiles, WritePastTheEndExtendsWithZerosBetween) {
   dosfile::Seek(file, 3);
   dosfile::WriteRecord(file, 5);
   EXPECT_EQ(dosfile::SizeInRecords(file), 4);
+  EXPECT_EQ(dosfile::SizeInRecordsAtOpen(file), 4) << "a file written since its open is looked at anew";
   EXPECT_EQ(dir.Get("cards.set"), std::string("\0\0\0\0\0\0\x05\x00", 8));
   dosfile::Seek(file, 1);
   EXPECT_EQ(dosfile::ReadRecord(file), 0);
@@ -290,6 +294,7 @@ TEST_F(RecordFiles, OpeningAgainClosesTheFileFirst) {
 
 TEST_F(RecordFiles, OperationsOnAFileThatIsNotOpenAreRunTimeError103) {
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::SizeInRecords(file); }), 103);
+  EXPECT_EQ(RunTimeErrorOf([&] { dosfile::SizeInRecordsAtOpen(file); }), 103);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::Seek(file, 0); }), 103);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::ReadRecord(file); }), 103);
   EXPECT_EQ(RunTimeErrorOf([&] { dosfile::WriteRecord(file, 1); }), 103);

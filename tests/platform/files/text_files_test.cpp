@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,4 +191,36 @@ TEST_F(TextFiles, OpenFailuresGiveTheirDosCodes) {
   }
 }
 
+// Opened as given or not at all: absent (also in another case) is no
+// failure, anything else there that is no file fails as an open does, and a
+// FIFO does not hold it up.
+TEST_F(TextFiles, OpenReadIfThereTakesOnlyTheNameAsGiven) {
+  dir.Put("CARDS.INF", "Topps\r\n");
+  dir.Put("other.inf", "x\r\n");
+  std::filesystem::create_directory(dir / "SUB.INF");
+  ASSERT_EQ(mkfifo((dir / "PIPE.INF").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    int outcome;  // 1 opened, 0 not there, else the run-time error
+  } kCases[] = {{"CARDS.INF", 1}, {"NONE.INF", 0}, {"OTHER.INF", 0}, {"SUB.INF", 5}, {"PIPE.INF", 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "PIPE.INF") {
+      const EndInChild end = RunInChildWithin(10000, [&] { dosfile::OpenReadIfThere(file, dir / c.name); });
+      EXPECT_TRUE(end.ended) << "held up by the FIFO";
+      EXPECT_EQ(end.code, c.outcome) << end.message;
+      continue;
+    }
+    int outcome = -1;
+    const int code = RunTimeErrorOf([&] { outcome = dosfile::OpenReadIfThere(file, dir / c.name) ? 1 : 0; });
+    EXPECT_EQ(c.outcome > 1 ? code : outcome, c.outcome);
+    EXPECT_EQ(dosfile::IsOpen(file), c.outcome == 1);
+    if (c.outcome == 1) {
+      EXPECT_EQ(dosfile::ReadLine(file, 255), "Topps");
+    }
+    if (dosfile::IsOpen(file)) dosfile::Close(file);
+  }
+}
+
 }  // namespace
+
