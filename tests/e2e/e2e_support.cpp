@@ -249,4 +249,26 @@ ShellRun RunShellLine(const std::string& dir, const std::string& line, const std
   return run;
 }
 
+WaitTrace ReadWaitTrace(const std::string& tracePath, const std::string& ending) {
+  WaitTrace trace;
+  std::ifstream in(tracePath);
+  bool dirty = false, ready = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool onFile = line.find(ending) != std::string::npos;
+    if (onFile && line.find("pwrite64(") != std::string::npos) {
+      ++trace.writes;
+      dirty = true;
+    } else if (onFile && line.find("fdatasync(") != std::string::npos) {
+      ++trace.syncs;
+      dirty = false;
+    } else if (line.find("poll([{fd=0") != std::string::npos) {
+      ready = line.find("= 1") != std::string::npos;
+    } else if (line.find("read(0") != std::string::npos) {
+      if (dirty && !ready) trace.unsyncedWaits.push_back(line);
+      ready = false;
+    }
+  }
+  return trace;
+}
+
 }  // namespace e2e

@@ -100,4 +100,15 @@ struct ShellRun {
 };
 ShellRun RunShellLine(const std::string& dir, const std::string& line, const std::string& input = "");
 
+// What strace -y shows of a shell command's file of counts against its waits
+// for standard input: the writes and syncs of the file whose name ends in
+// `ending` ("/P.SET>"), and each read of stdin that waited while written
+// counts were not yet synced.
+struct WaitTrace {
+  int writes = 0;
+  int syncs = 0;
+  std::vector<std::string> unsyncedWaits;
+};
+WaitTrace ReadWaitTrace(const std::string& tracePath, const std::string& ending);
+
 }  // namespace e2e

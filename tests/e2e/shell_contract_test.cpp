@@ -311,35 +311,6 @@ TEST(ShellTerminal, PrintAndExportShowControlsEscaped) {
   }
 }
 
-// The trace of add on a pipe that brings a burst of numbers at a time.
-struct AddTrace {
-  int setWrites = 0;
-  int setSyncs = 0;
-  std::vector<std::string> unsyncedWaits;  // reads of stdin that waited with filed cards not synced
-};
-
-AddTrace ReadAddTrace(const std::string& path) {
-  AddTrace trace;
-  std::ifstream in(path);
-  bool dirty = false, ready = false;
-  for (std::string line; std::getline(in, line);) {
-    const bool onSet = line.find("/P.SET>") != std::string::npos;
-    if (onSet && line.find("pwrite64(") != std::string::npos) {
-      ++trace.setWrites;
-      dirty = true;
-    } else if (onSet && line.find("fdatasync(") != std::string::npos) {
-      ++trace.setSyncs;
-      dirty = false;
-    } else if (line.find("poll([{fd=0") != std::string::npos) {
-      ready = line.find("= 1") != std::string::npos;
-    } else if (line.find("read(0") != std::string::npos) {
-      if (dirty && !ready) trace.unsyncedWaits.push_back(line);
-      ready = false;
-    }
-  }
-  return trace;
-}
-
 // Whether the process is blocked reading descriptor 0.
 bool WaitsOnStdin(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
@@ -399,9 +370,9 @@ TEST(ShellAdd, SyncsBeforeItWaitsForMoreInput) {
   close(writer);
   int status = 0;
   ASSERT_TRUE(eventually::Holds([&] { return waitpid(pid, &status, WNOHANG) == pid; }));
-  const AddTrace t = ReadAddTrace(trace);
-  EXPECT_EQ(t.setWrites, 8);
-  EXPECT_EQ(t.setSyncs, 3) << "one sync per burst";
+  const e2e::WaitTrace t = e2e::ReadWaitTrace(trace, "/P.SET>");
+  EXPECT_EQ(t.writes, 8);
+  EXPECT_EQ(t.syncs, 3) << "one sync per burst";
   EXPECT_TRUE(t.unsyncedWaits.empty()) << t.unsyncedWaits.front();
 }
 

@@ -18,6 +18,19 @@
 
 namespace {
 
+// A limit on the address space leaves the address sanitizer no room.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 using e2e::ReadFile;
 using e2e::WriteFile;
 
@@ -179,13 +192,7 @@ TEST(ShellPipes, AFileLargerThanAnySetIsReadAsItsFirstRecords) {
 // refused after a bounded part of it, in bounded memory: a 64 MiB line in
 // a tenth of the address space it once took whole, and the next line filed.
 TEST(ShellPipes, AnEndlessLineIsRefusedInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#endif
-#endif
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
   e2e::TempDir dir;
   WriteTestSet(dir.path);
   const std::string line = "cd '" + dir.path +
@@ -204,13 +211,7 @@ TEST(ShellPipes, AnEndlessLineIsRefusedInBoundedMemory) {
 // any list of cards can be, in bounded memory, the set as it was: /dev/zero
 // given by mistake no longer takes all the memory there is.
 TEST(ShellPipes, AnEndlessWholeListIsRefusedInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#endif
-#endif
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
   e2e::TempDir dir;
   WriteTestSet(dir.path);
   const std::string before = ReadFile(dir.path + "/T.SET");

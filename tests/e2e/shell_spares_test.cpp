@@ -230,36 +230,6 @@ TEST(ShellSpares, TheSetsOwnSparesFileInAnySpellingAndLength) {
 
 constexpr const char* kStrace = "/usr/bin/strace";
 
-// The spares file's writes and syncs in a trace, and the reads of standard
-// input that waited while it held a write not yet synced.
-struct SparesTrace {
-  int writes = 0;
-  int syncs = 0;
-  std::vector<std::string> unsyncedWaits;
-};
-
-SparesTrace ReadSparesTrace(const std::string& path) {
-  SparesTrace trace;
-  std::ifstream in(path);
-  bool dirty = false, ready = false;
-  for (std::string line; std::getline(in, line);) {
-    const bool onSpares = line.find("/P.SPR>") != std::string::npos;
-    if (onSpares && line.find("pwrite64(") != std::string::npos) {
-      ++trace.writes;
-      dirty = true;
-    } else if (onSpares && line.find("fdatasync(") != std::string::npos) {
-      ++trace.syncs;
-      dirty = false;
-    } else if (line.find("poll([{fd=0") != std::string::npos) {
-      ready = line.find("= 1") != std::string::npos;
-    } else if (line.find("read(0") != std::string::npos) {
-      if (dirty && !ready) trace.unsyncedWaits.push_back(line);
-      ready = false;
-    }
-  }
-  return trace;
-}
-
 struct BurstCase {
   const char* name;
   std::vector<std::string> args;  // after the program's name
@@ -326,7 +296,7 @@ TEST_P(SparesSyncedBeforeEachWait, OneSyncPerBurst) {
   const bool ended = eventually::Holds([&] { return waitpid(pid, &status, WNOHANG) == pid; });
   if (!ended) kill(pid, SIGKILL);
   ASSERT_TRUE(ended);
-  const SparesTrace t = ReadSparesTrace(trace);
+  const e2e::WaitTrace t = e2e::ReadWaitTrace(trace, "/P.SPR>");
   EXPECT_EQ(t.writes, c.writes);
   EXPECT_EQ(t.syncs, c.syncs) << "one sync per burst";
   EXPECT_TRUE(t.unsyncedWaits.empty()) << t.unsyncedWaits.front();
