@@ -83,7 +83,10 @@ bool OpenWhole(Open open, Records records) {
     }
     if (!open(found)) return false;
     ReadOpenSet(records(OpenSet.SetFile));
-    if (attempt == kReadAttempts ||
+    // With commits held off and nothing pending, no pair can have taken the
+    // names meanwhile; a single file that did (a resized or imported set
+    // file, a changed info file) leaves what was read one set whole.
+    if (attempt == kReadAttempts || pending.noneThere ||
         (dosfile::StillNamedAsOpened(OpenSet.SetFile) && !dosfile::ReplacementUnderWay(pending)))
       return true;
   }
