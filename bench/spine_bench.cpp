@@ -134,9 +134,20 @@ bool CountCalls(pid_t pid, const std::function<void()>& act, Calls& calls) {
   return any;
 }
 
+// The bytes of the modes the program sets before its first frame (the
+// alternate screen, the keypad, the hidden cursor, the mouse, bracketed
+// paste): the start of what it sent, up to its bracketed paste's "on", which
+// comes last. The ideal of a frame counts none of them.
+std::size_t StartModes(const std::string& sent) {
+  const std::size_t pasteOn = sent.find("\x1b[?2004h");
+  return pasteOn == std::string::npos ? 0 : pasteOn + 8;
+}
+
 bool TerminalFigures() {
   WorkDir dir;
-  ptyterm::PtyTerminal t(ProgramOptions(dir.path, false));
+  ptyterm::Options options = ProgramOptions(dir.path, false);
+  options.keepOutput = true;
+  ptyterm::PtyTerminal t(options);
   if (!t.WaitForText("\u25BACARDS.SET") || !t.PumpUntilQuiet(200)) {
     std::printf("file selector did not appear:\n%s", t.ScreenText().c_str());
     return false;
@@ -148,7 +159,9 @@ bool TerminalFigures() {
     std::printf("main screen did not appear:\n%s", t.ScreenText().c_str());
     return false;
   }
-  Beside("bytes to paint the file selector (start to quiet, pacing off):", selector,
+  const std::size_t modes = StartModes(t.Output());
+  std::printf("%-63s %zu\n", "bytes of the terminal's modes at the start:", modes);
+  Beside("bytes to paint the file selector (after the modes, to quiet):", selector - modes,
          ideal_frame::Fresh(t.Rows(), t.Columns()), selectorScreen);
   Beside("bytes to paint the main screen (Enter on the set to quiet):", t.BytesReceived() - selector, selectorScreen,
          ideal_frame::Of(t));
