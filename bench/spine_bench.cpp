@@ -220,6 +220,37 @@ bool TerminalFigures() {
   }
   std::printf("%-63s median %.0f us, min %.0f us (traced, so slower than untraced)\n",
               "wall time from a key to its frame:", Median(us), *std::min_element(us.begin(), us.end()));
+  // The same keys untraced, each timed to its frame's arrival alone: the
+  // wait that lets a frame settle before the next key stands outside it.
+  std::vector<double> untraced;
+  for (int i = 0; i < kKeys; ++i) {
+    const std::size_t before = t.BytesReceived();
+    const auto start = Clock::now();
+    t.PressKey(VTERM_KEY_DOWN);
+    t.WaitUntil([&] { return t.BytesReceived() > before; });
+    untraced.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    t.PumpUntilQuiet(5);
+  }
+  // Its floor: the same key's round trip through the pseudo-terminal alone,
+  // echoed by the line discipline to a program that never reads it.
+  std::vector<double> echoed;
+  {
+    ptyterm::Options echo;
+    echo.program = "/bin/sleep";
+    echo.args = {"60"};
+    echo.workdir = dir.path;
+    ptyterm::PtyTerminal e(echo);
+    for (int i = 0; i < kKeys; ++i) {
+      const std::size_t before = e.BytesReceived();
+      const auto start = Clock::now();
+      e.TypeChar('x');
+      e.WaitUntil([&] { return e.BytesReceived() > before; });
+      echoed.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+  }
+  std::printf("%-63s median %.0f us, min %.0f us (floor, a key echoed by the pty alone: median %.0f us; ratio %.2f)\n",
+              "wall time from a key to its frame, untraced:", Median(untraced),
+              *std::min_element(untraced.begin(), untraced.end()), Median(echoed), Median(untraced) / Median(echoed));
   t.PressKey(VTERM_KEY_ESCAPE);
   t.WaitForExit();
   return true;
