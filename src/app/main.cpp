@@ -72,6 +72,7 @@ std::string HelpText() {
          "Files, in the current directory (or DIR of -C):\n"
          "  NAME.SET               a set's counts, one 16-bit record per card number\n"
          "  NAME.INF               the set's full name and the number of sets to complete\n"
+         "  NAME.SPR               the set's spares, the copies to trade, in the set file's layout\n"
          "  NAME.TXT               the card list written by \"Export Card List\"\n"
          "  LPT1.PRN               the reports, when CARDOLOG_PRINTER names no printer\n"
          "  .cardolog-*.tmp        a file being written anew, renamed when complete\n"

@@ -114,21 +114,42 @@ INSTANTIATE_TEST_SUITE_P(Cards, LongInventory, ::testing::Values(e2e::kSigterm, 
 
 class HugeSetFile : public ::testing::TestWithParam<EndCase> {};
 
-// Its missing-cards report writes megabytes, a page for every set.
+// Its missing-cards report writes megabytes, a page for every set. As for
+// the long inventory, the report goes into a FIFO the test reads a little at
+// a time, so that a loaded machine cannot let it end unseen before the end.
 TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
+  e2e::TempDir fifoDir;
+  const std::string fifo = fifoDir.path + "/report.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::size_t printed = 0;
+  const auto drain = [&] {
+    char bytes[4096];
+    const ssize_t n = read(reader, bytes, sizeof bytes);
+    if (n > 0) printed += static_cast<std::size_t>(n);
+    return n > 0;
+  };
   e2e::Launch launch;
-  launch.env = {{"CARDOLOG_PRINTER", "report.prn"}};
+  launch.env = {{"CARDOLOG_PRINTER", fifo}};
   e2e::Session session(launch);
   WriteHugeSet(session.dir.path);
   PtyTerminal& t = *session.term;
   std::string why;
   ASSERT_TRUE(e2e::WaitForMainScreen(t, &why)) << why;
   ASSERT_TRUE(e2e::StartReport(t, Report::Missing, &why)) << why;
-  ASSERT_TRUE(t.WaitForText("Printing for Set #1")) << t.ScreenText();
-  // Well into the report: its first full buffer has been handed over.
-  ASSERT_TRUE(t.WaitUntil([&] { return FileSize(session.dir.path + "/report.prn") >= 64 * 1024; })) << t.ScreenText();
+  // Well into the report, far from its end: its first full buffer has been
+  // handed over, and the FIFO holds the rest back.
+  ASSERT_TRUE(t.WaitUntil([&] {
+    if (printed >= 64 * 1024 && t.FindRow("Printing for Set #") != 0) return true;
+    drain();
+    return false;
+  })) << t.ScreenText();
   ASSERT_FALSE(t.WaitForExit(0).has_value());
   e2e::ExpectPromptEnd(t, GetParam());
+  while (drain()) {
+  }
+  close(reader);
 }
 
 // An export cut short leaves the export there was and no file of its own.
