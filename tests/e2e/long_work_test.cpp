@@ -153,8 +153,12 @@ TEST_P(HugeSetFile, TheMissingReportStopsOnAnEnd) {
 }
 
 // An export cut short leaves the export there was and no file of its own.
+// Drawn at the original display's pace, whose progress line holds each card
+// back: a loaded machine cannot let the export end unseen before the end.
 TEST_P(HugeSetFile, TheExportStopsOnAnEndAndLeavesTheOldExport) {
-  e2e::Session session;
+  e2e::Launch launch;
+  launch.paced = true;
+  e2e::Session session(launch);
   WriteHugeSet(session.dir.path);
   WriteFile(session.dir.path + "/CARDS.TXT", "the export before\r\n");
   const std::set<std::string> before = Entries(session.dir.path);
