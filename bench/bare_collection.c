@@ -109,18 +109,26 @@ static void PutRow(Buffer* b, const char* file, int fw, const char* name, int nw
   Put(b, line, n);
 }
 
-static int Status() {
+// The directory's set files, in name order; their number in *count.
+static char** SetFiles(size_t* count) {
   DIR* dir = opendir(".");
-  size_t count = 0, capacity = 64;
+  size_t capacity = 64;
+  *count = 0;
   char** files = (char**)(malloc(capacity * sizeof *files));
   for (const struct dirent* entry; (entry = readdir(dir)) != NULL;) {
     const size_t n = strlen(entry->d_name);
     if (n < 4 || strcasecmp(entry->d_name + n - 4, ".SET") != 0 || entry->d_type != DT_REG) continue;
-    if (count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
-    files[count++] = strdup(entry->d_name);
+    if (*count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
+    files[(*count)++] = strdup(entry->d_name);
   }
   closedir(dir);
-  qsort(files, count, sizeof *files, ByName);
+  qsort(files, *count, sizeof *files, ByName);
+  return files;
+}
+
+static int Status() {
+  size_t count = 0;
+  char** files = SetFiles(&count);
   Set* sets = (Set*)(calloc(count, sizeof *sets));
   int fw = 4, nw = 4, cw = 5, sw = 4;
   char number[32];
@@ -213,17 +221,8 @@ static int Missing(const char* file, int k) {
 }
 
 static int MissingOfDirectory(void) {
-  DIR* dir = opendir(".");
-  size_t count = 0, capacity = 64;
-  char** files = (char**)(malloc(capacity * sizeof *files));
-  for (const struct dirent* entry; (entry = readdir(dir)) != NULL;) {
-    const size_t n = strlen(entry->d_name);
-    if (n < 4 || strcasecmp(entry->d_name + n - 4, ".SET") != 0 || entry->d_type != DT_REG) continue;
-    if (count == capacity) files = (char**)(realloc(files, (capacity *= 2) * sizeof *files));
-    files[count++] = strdup(entry->d_name);
-  }
-  closedir(dir);
-  qsort(files, count, sizeof *files, ByName);
+  size_t count = 0;
+  char** files = SetFiles(&count);
   Buffer out = {NULL, 0, 0};
   for (size_t i = 0; i < count; ++i) {
     Set s;
